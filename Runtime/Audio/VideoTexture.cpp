@@ -217,12 +217,15 @@ void WebCamTexture::Pause() {
 }
 
 void WebCamTexture::Stop() {
-    if (m_CaptureStarted && m_Capture != nullptr)
-        CameraCaptureServicesSlot().Get().CloseCapture(m_Capture->controller);
+    // A texture whose capture never started keeps its pixel buffer.
+    if (m_CaptureStarted) {
+        if (m_Capture != nullptr)
+            CameraCaptureServicesSlot().Get().CloseCapture(m_Capture->controller);
+        m_CaptureStarted = false;
+        m_FrameBlock.reset();
+        ReleaseVideoMemory();
+    }
     m_Capture.reset();
-    m_CaptureStarted = false;
-    m_FrameBlock.reset();
-    ReleaseVideoMemory();
     m_Playing = false;
 }
 

@@ -212,6 +212,23 @@ TEST_F(VideoTextureTest, CapturedFramesReachThePixelBufferOnce) {
     EXPECT_EQ(capture.closed, 1);
     EXPECT_FALSE(t.IsCaptureStarted());
     EXPECT_FALSE(t.IsPlaying());
+    EXPECT_EQ(t.GetImageBuffer(), nullptr) << "stopping a started capture frees the pixels";
+}
+
+TEST_F(VideoTextureTest, StoppingWithoutACaptureKeepsThePixelBuffer) {
+    gGraphicsCaps.npot = 2;
+    WebCamTexture& t = Make();
+    t.InitVideoMemory(4, 2);
+    std::uint32_t* pixels = t.GetImageBuffer();
+    ASSERT_NE(pixels, nullptr);
+    t.deviceName = "Nowhere";
+    EngineLogCapture log;
+    t.Play(); // no such device: the failed start stops the texture
+    EXPECT_FALSE(t.IsCaptureStarted());
+    t.Stop();
+    EXPECT_FALSE(t.IsPlaying());
+    EXPECT_EQ(t.GetImageBuffer(), pixels);
+    EXPECT_EQ(capture.closed, 0);
 }
 
 TEST_F(VideoTextureTest, ReadableCannotChangeWhilePlaying) {

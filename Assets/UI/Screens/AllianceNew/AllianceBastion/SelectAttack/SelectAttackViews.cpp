@@ -1,9 +1,9 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 
 #include "Localization/Strings.h"
-#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -161,7 +161,8 @@ AttackEntryViewRef SpawnAttackItemView(DI::Container* c) {
     const ferrox::Ref<System::String> prefab = ferrox::NewString("AttackItemView");
     // Held while used: the container may hand out a new factory per resolution.
     const ObjectRef factory = c->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
-    auto* prefabs = dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(factory.Get());
+    auto* prefabs =
+        dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(factory.Get());
     if (!prefabs)
         ferrox::RaiseNullReference();
     ferrox::Ref<OndraEngine::GameObject> go = prefabs->CreateInstance(prefab.Get(), nullptr);
@@ -201,9 +202,8 @@ void RegisterSelectAttackDialog(DI::Container* container) {
             return UIIoC::Game::Common::RegistrationDetail::Instantiate(
                 *c, ferrox::NewString(kSelectAttackPrefab).Get());
         });
-    container->Register<AttackItemViewFactory>([](CRef c) {
-        return AttackItemViewFactory::Bind(c, &SpawnAttackItemView);
-    });
+    container->Register<AttackItemViewFactory>(
+        [](CRef c) { return AttackItemViewFactory::Bind(c, &SpawnAttackItemView); });
 }
 
 void RegisterSelectAttackViewClasses(ferrox::Image& image) {

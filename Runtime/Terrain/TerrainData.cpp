@@ -271,15 +271,19 @@ void TerrainData::AwakeFromLoad(AwakeFromLoadMode mode) {
     NamedObject::AwakeFromLoad(mode);
     m_SplatDatabase.AwakeFromLoad(mode);
     m_DetailDatabase.prototypesDirty = true;
+    const bool threaded = (mode & 2) != 0;
+    // After a threaded read the detail prototypes are made before the users hear of the
+    // change, so what they rebuild on the message already has its geometry.
+    if (threaded)
+        m_DetailDatabase.UpdatePrototypesIfDirty();
     // The tree prototypes' refresh tells the users that everything changed, and so does the
     // awake itself.
     m_TreeDatabase.RefreshPrototypes();
     NotifyUsers(kTerrainFlushEverythingImmediately);
     m_Heightmap.AwakeFromLoad();
-    if ((mode & 2) != 0) {
+    if (threaded)
         m_SplatDatabase.AwakeBasemap();
-        m_DetailDatabase.UpdatePrototypesIfDirty();
-    } else
+    else
         m_SplatDatabase.RebuildBasemapIfDirty();
 }
 

@@ -30,6 +30,9 @@ namespace TARNWICK_TEST_UNIT {
 
 constexpr int kListenerClassID = 75; // an ID no module of this world registers
 std::vector<std::string> g_Heard;
+// The terrain data whose detail prototypes' state each message records, when set.
+TerrainData* g_Watched = nullptr;
+std::vector<bool> g_DetailsDirtyWhenHeard;
 
 class TerrainListener : public Component {
 public:
@@ -39,6 +42,8 @@ public:
 
 void Hear(Object* receiver, int, MessageData& data) {
     GameObject* go = static_cast<Component*>(receiver)->GetGameObjectPtr();
+    if (g_Watched != nullptr)
+        g_DetailsDirtyWhenHeard.push_back(g_Watched->GetDetailDatabase().prototypesDirty);
     g_Heard.push_back(std::string(go != nullptr ? go->GetName() : "-") + " " +
                       std::to_string(data.GetInt()));
 }
@@ -47,6 +52,8 @@ class TerrainDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_Heard.clear();
+        g_Watched = nullptr;
+        g_DetailsDirtyWhenHeard.clear();
         EngineWorldOptions options;
         options.modules = {&TerrainModule()};
         options.registerClasses = [] {
@@ -61,7 +68,10 @@ protected:
         m_World = std::make_unique<EngineWorld>(options);
         ASSERT_TRUE(m_World->IsBooted());
     }
-    void TearDown() override { m_World.reset(); }
+    void TearDown() override {
+        g_Watched = nullptr;
+        m_World.reset();
+    }
 
     static TerrainData* NewData() {
         auto* data = CreateObjectOfClass<TerrainData>(TerrainData::kClassID);
@@ -237,6 +247,25 @@ TEST_F(TerrainDataTest, UsersAreASetAndHearEveryChange) {
     EXPECT_EQ(g_Heard, (std::vector<std::string>{"b 256", "a 256"}));
 }
 
+// After a threaded read the detail prototypes are made before the users hear of the awake;
+// a main-thread awake leaves them to the detail renderer's next draw.
+TEST_F(TerrainDataTest, AThreadedAwakeMakesTheDetailPrototypesBeforeTheUsersHear) {
+    struct Case {
+        int mode;
+        bool dirtyWhenHeard;
+    };
+    for (const Case& c : {Case{kDefaultAwakeFromLoad, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.mode);
+        TerrainData* data = NewData();
+        data->AddUser(User("u"));
+        g_Watched = data;
+        g_DetailsDirtyWhenHeard.clear();
+        data->AwakeFromLoad(static_cast<AwakeFromLoadMode>(c.mode));
+        EXPECT_EQ(g_DetailsDirtyWhenHeard, std::vector<bool>(2, c.dirtyWhenHeard));
+        g_Watched = nullptr;
+        DestroyObjectHighLevel(data);
+    }
+}
 } // namespace TARNWICK_TEST_UNIT
 
 namespace TARNWICK_TEST_UNIT {

@@ -55,7 +55,15 @@ class GlobeTrajectory final : public OndraEngine::FerroxBehaviour {
     FERROX_CLASS(GlobeTrajectory, OndraEngine::FerroxBehaviour)
 public:
     VORN_GLOBETRAJECTORY_FIELDS(FERROX_DECLARE_FIELD)
+    // The arc's shape constants, kept on the component beside its own speed.
+    static constexpr std::int32_t INDEX_PER_SEGMENT = TrajectoryShape::INDEX_PER_SEGMENT;
+    static constexpr std::int32_t VERTEX_PER_SEGMENT = TrajectoryShape::VERTEX_PER_SEGMENT;
+    static constexpr std::int32_t CIRCLE_SEGMENT_COUNT = TrajectoryShape::CIRCLE_SEGMENT_COUNT;
     static constexpr float SPEED = 2.0f;
+    static constexpr float WIDTH = TrajectoryShape::WIDTH;
+    static constexpr float HEIGHT = TrajectoryShape::HEIGHT;
+    static constexpr float SPREAD = TrajectoryShape::SPREAD;
+    static constexpr float REPEAT = TrajectoryShape::REPEAT;
 
     GlobeTrajectory() = default;
     // Replaces the mesh with the arc from start to end around centre.

@@ -3,6 +3,7 @@
 #include "Localization/Strings.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/UIStates.h"
@@ -155,6 +156,25 @@ ObjectRef MakeSelectAttackAppearance(DI::Container* c, ferrox::Ref<ISelectAttack
     return c->Resolve<UIIoC::Game::Common::UpTweenedStackedDialogAppearanceFactory>()->Invoke(go);
 }
 
+// An entry is made with no parent: the dialog puts it under its grid itself.
+AttackEntryViewRef SpawnAttackItemView(DI::Container* c) {
+    const ferrox::Ref<System::String> prefab = ferrox::NewString("AttackItemView");
+    // Held while used: the container may hand out a new factory per resolution.
+    const ObjectRef factory = c->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
+    auto* prefabs =
+        dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(factory.Get());
+    if (!prefabs)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<OndraEngine::GameObject> go = prefabs->CreateInstance(prefab.Get(), nullptr);
+    if (!go)
+        ferrox::RaiseNullReference();
+    AttackEntryViewRef view = go->GetComponent<AttackItemView>();
+    if (!view)
+        UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(
+            prefab.Get(), ferrox::ClassOf<AttackItemView>());
+    return view;
+}
+
 ObjectRef MakeSelectAttackModel(DI::Container* c, ObjectRef evt) {
     auto* start = dynamic_cast<EvtShowSelectAttack*>(evt.Get());
     return c->Resolve<SelectAttackViewModelFactory>()->Invoke(
@@ -182,12 +202,8 @@ void RegisterSelectAttackDialog(DI::Container* container) {
             return UIIoC::Game::Common::RegistrationDetail::Instantiate(
                 *c, ferrox::NewString(kSelectAttackPrefab).Get());
         });
-    container->Register<AttackItemViewFactory>([](CRef c) {
-        return AttackItemViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<AttackItemView>(
-                CRef(c), ferrox::NewString("AttackItemView"));
-        });
-    });
+    container->Register<AttackItemViewFactory>(
+        [](CRef c) { return AttackItemViewFactory::Bind(c, &SpawnAttackItemView); });
 }
 
 void RegisterSelectAttackViewClasses(ferrox::Image& image) {

@@ -9,6 +9,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
+#include "Foundation/DI/Container.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Localization/Strings.h"
 #include "Services/Registry/GameClasses.h"
@@ -488,6 +489,32 @@ TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     entry->Destroy();
+}
+
+// What the registered factories below hand out (the container takes plain functions).
+ferrox::Ref<TestEntryPrefabs> s_entryPrefabs;
+GoRef s_dialogRoot;
+
+// The registered entry factory asks for the prefab with no parent, even with the dialog root
+// "UI2D" registered: the dialog puts each entry under its own grid.
+TEST_F(BastionViewTest, TheRegisteredEntryFactoryMakesAnEntryWithoutAParent) {
+    s_dialogRoot = Child(nullptr, "UI2D");
+    s_entryPrefabs = ferrox::New<TestEntryPrefabs>();
+    ferrox::Ref<DI::Container> c = DI::Container::New();
+    c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_entryPrefabs; });
+    c->Register<OndraEngine::Transform>(
+        S("UI2D"), [](ferrox::Ref<DI::Container>) { return s_dialogRoot->get_transform(); });
+    RegisterSelectAttackDialog(c.Get());
+    ferrox::Ref<AttackItemView> entry = c->Resolve<AttackItemViewFactory>()->Invoke();
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(s_entryPrefabs->made, std::vector<std::string>{"AttackItemView"});
+    EXPECT_FALSE(s_entryPrefabs->parentGiven);
+    EXPECT_FALSE(entry->get_transform()->get_parent());
+    OndraEngine::Object::DestroyImmediate(entry->get_gameObject().Get());
+    OndraEngine::Object::DestroyImmediate(s_dialogRoot.Get());
+    s_dialogRoot = nullptr;
+    s_entryPrefabs = nullptr;
 }
 
 ferrox::Ref<StructureAttackSlotView> MakeAttackSlotView() {

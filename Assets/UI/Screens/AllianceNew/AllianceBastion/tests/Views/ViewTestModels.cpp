@@ -3,10 +3,12 @@
 #include "ViewTestModels.h"
 
 #include "Game/Model/Warfare/WarfareRecords.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
@@ -73,6 +75,28 @@ FERROX_DESCRIBE(TestWar) {}
 FERROX_DESCRIBE(TestSoldierRow) {}
 FERROX_DESCRIBE(TestKeycardRow) {}
 FERROX_DESCRIBE(TestAttackEntry) {}
+FERROX_DESCRIBE(TestEntryPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
+ferrox::Ref<OndraEngine::GameObject> TestEntryPrefabs::CreatePrefab(System::String* name) {
+    ferrox::Ref<OndraEngine::GameObject> go = OndraEngine::GameObject::New(name);
+    go->AddComponent<AttackItemView>();
+    return go;
+}
+ferrox::Ref<OndraEngine::GameObject>
+TestEntryPrefabs::CreateInstance(System::String* name, OndraEngine::Transform* parent) {
+    made.push_back(ferrox::ToUtf8(name));
+    parentGiven = parentGiven || parent != nullptr;
+    ferrox::Ref<OndraEngine::GameObject> go = CreatePrefab(name);
+    go->get_transform()->SetParent(parent, false);
+    return go;
+}
+ferrox::Ref<OndraEngine::GameObject>
+TestEntryPrefabs::InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                    OndraEngine::Transform* parent) {
+    return CreateInstance(prefab->get_name().Get(), parent);
+}
 FERROX_DESCRIBE(TestAttackSlot) {}
 FERROX_DESCRIBE(TestAttackScreen) {}
 
@@ -140,6 +164,7 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestSoldierRow>(image, ns);
     ferrox::RegisterClass<TestKeycardRow>(image, ns);
     ferrox::RegisterClass<TestAttackEntry>(image, ns);
+    ferrox::RegisterClass<TestEntryPrefabs>(image, ns);
     ferrox::RegisterClass<TestAttackSlot>(image, ns);
     ferrox::RegisterClass<TestAttackScreen>(image, ns);
     ferrox::RegisterClass<TestKeycardDialog>(image, ns);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UI/Framework/Views/NguiComponents/DragEventProvider.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViewModels.h"
@@ -241,6 +242,21 @@ public:
     Readable<bool> isCloseButtonEnabled() override { return closeable; }
     ferrox::Ref<Holder<bool>> closeable = Hold(true);
     void Exit() override {}
+};
+
+// Makes each prefab as a bare object carrying an `AttackItemView`, and notes the parent asked for.
+class TestEntryPrefabs final : public System::Object,
+                               public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(TestEntryPrefabs, System::Object)
+public:
+    TestEntryPrefabs() = default;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override;
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override;
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                                           OndraEngine::Transform* parent) override;
+    std::vector<std::string> made;
+    bool parentGiven = false;
 };
 
 class TestAttackEntry final : public IAttackItemViewModel {

@@ -310,12 +310,24 @@ TEST_F(FacadeTest, FreshDeviceLogsInTwiceForRedBlackThenReports) {
     EXPECT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::ALREADY_LOGGED_IN);
     EXPECT_EQ(m_Logins.size(), 1u);
     // Logout of a device login keeps the login identifier.
+    const PlayerInfo* record = VornonImpl::Instance()->playerInfo.Get();
     bool loggedOut = false;
     EXPECT_TRUE(VornonImpl::Instance()->Logout([&] { loggedOut = true; }));
     ASSERT_TRUE(Pump([&] { return loggedOut; }));
     EXPECT_EQ(m_Prefs.values.count("PlayerId"), 0u);
     EXPECT_EQ(m_Prefs.values["VornonLoginId"], "vendor-1");
     EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+    // The player's record stays in place with both fields null; the next login fills it again.
+    ASSERT_EQ(VornonImpl::Instance()->playerInfo.Get(), record);
+    EXPECT_FALSE(record->playerId);
+    EXPECT_FALSE(record->nickName);
+    m_Logins.clear();
+    ASSERT_EQ(VornonImpl::Instance()->Login(Recorder()), LoginState::LOGIN_IN_PROGRESS);
+    ASSERT_TRUE(Pump([&] { return !m_Logins.empty(); }));
+    EXPECT_TRUE(m_Logins[0]);
+    EXPECT_EQ(VornonImpl::Instance()->playerInfo.Get(), record);
+    ASSERT_TRUE(record->playerId);
+    EXPECT_EQ(record->playerId->ToUtf8(), "player-7");
 }
 
 TEST_F(FacadeTest, KnownPlayerLogsInOnce) {

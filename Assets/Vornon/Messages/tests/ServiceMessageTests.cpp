@@ -547,11 +547,14 @@ TEST(ServiceMessageBsonTest, EnumerationNamesOnTheWireAndAnswersDecodedWhole) {
     matches->presenceType = PresenceType::EITHER;
     auto receipt = ferrox::New<CreateWalletReceiptRequest>();
     receipt->initialState = ReceiptState::SENT;
+    auto search = ferrox::New<SearchForPlayersRequest>();
+    search->playerCredentialType = PlayerCredentialType::NICKNAME;
     const Written written[] = {
         {ferrox::ObjectRef(queued.Get()), "filter", "UNCLAIMED"},
         {ferrox::ObjectRef(group.Get()), "ownerAbandonBehaviour", "PROMOTE_ELDEST"},
         {ferrox::ObjectRef(matches.Get()), "presenceType", "EITHER"},
         {ferrox::ObjectRef(receipt.Get()), "initialState", "SENT"},
+        {ferrox::ObjectRef(search.Get()), "playerCredentialType", "NICKNAME"},
     };
     for (const Written& w : written) {
         const Bytes bytes = Bson::SerializeToByteArray(w.message.Get());
@@ -1775,6 +1778,123 @@ TEST(ServiceMessageTextTest, MatchmakingLockMemberAttributeAndCurrencyTexts) {
          },
          "ApplyCurrencyDeltaResponse: \n  playerInfo: \n\n  currency: \n    type: 2\n    value: "
          "1099511627776\n  Status: Success"},
+    };
+    for (const Case& c : cases) {
+        ferrox::ObjectRef object = c.make();
+        EXPECT_EQ(FormText(object.Get()), c.text) << c.what;
+    }
+}
+
+// The player attribute, presence and search texts: string lists on their label's line, the
+// players' and attributes' own layouts, and what a null list leaves.
+TEST(ServiceMessageTextTest, PlayerAttributePresenceAndSearchTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        std::string text;
+    };
+    auto player = [](const char* id, const char* nick) {
+        return ferrox::New<PlayerInfo>(Text(id), Text(nick));
+    };
+    auto rank = [] {
+        auto list = List<ferrox::Ref<PlayerAttribute>>::New();
+        list->Add(ferrox::New<PlayerAttribute>(Text("rank"), ferrox::ObjectRef(Text("3").Get())));
+        return list;
+    };
+    const std::vector<Case> cases = {
+        {"attributes stored: each attribute on its lines, the passthrough given",
+         [&] {
+             return ferrox::ObjectRef(
+                 ferrox::New<SetAttributesRequest>(Text("p-1"), rank(), Text("tx-1")).Get());
+         },
+         "SetAttributesRequest: \n  playerId: p-1\n  attributes: \n    name: rank\n    value: "
+         "3\n\n  passthrough: tx-1"},
+        {"names read for players: each name followed by two blanks",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetAttributesForPlayersRequest>(Texts({"p-1", "p-2"}), Texts({"rank"}))
+                     .Get());
+         },
+         "GetAttributesForPlayersRequest: \n  playerIds: p-1  p-2  \n  attributeNames: rank  \n  "
+         "passthrough: "},
+        {"a null list of names: the label straight before the next line",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<DeleteAttributesRequest>(
+                                          Text("p-1"), ferrox::Ref<List<ferrox::StringRef>>())
+                                          .Get());
+         },
+         "DeleteAttributesRequest: \n  playerId: p-1\n  attributeNames: \n  passthrough: "},
+        {"no players asked about",
+         [] {
+             return ferrox::ObjectRef(
+                 ferrox::New<GetPlayersOnlineRequest>(List<ferrox::StringRef>::New()).Get());
+         },
+         "GetPlayersOnlineRequest: \n  playerIds: \n  passthrough: "},
+        {"attributes read: two blanks before the status",
+         [&] {
+             auto r = ferrox::New<GetAttributesResponse>();
+             r->playerInfo = player("p-1", "Rook");
+             r->attributes = rank();
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetAttributesResponse: \n  playerInfo: \n    playerId: p-1\n    nickName: Rook\n  "
+         "attributes: \n    name: rank\n    value: 3\n  Status: Success"},
+        {"all attributes, none sent: the label, two blanks and the status",
+         [&] {
+             auto r = ferrox::New<GetAllAttributesResponse>();
+             r->playerInfo = player("p-1", "Rook");
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetAllAttributesResponse: \n  playerInfo: \n    playerId: p-1\n    nickName: Rook\n  "
+         "attributes: \n  Status: Success"},
+        {"attributes of players: each player by three blanks, followed by two blanks",
+         [&] {
+             auto r = ferrox::New<GetAttributesForPlayersResponse>();
+             r->playerAndAttributesList = List<ferrox::Ref<PlayerAndAttributes>>::New();
+             auto one = ferrox::New<PlayerAndAttributes>(player("p-1", "Rook"));
+             one->attributes = rank();
+             r->playerAndAttributesList->Add(one);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetAttributesForPlayersResponse: \n  playerAndAttributesList: \n   playerInfo: \n    "
+         "playerId: p-1\n    nickName: Rook\n   attributes: \n    name: rank\n    value: 3\n  "
+         "\n  Status: Success"},
+        {"a search by nickname",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<SearchForPlayersRequest>(
+                                          PlayerCredentialType::NICKNAME, Texts({"Rook"}), 1)
+                                          .Get());
+         },
+         "SearchForPlayersRequest: \n  playerCredentialType: NICKNAME\n  identifiers: Rook  \n  "
+         "maxPlayersToReturn: 1\n  passthrough: "},
+        {"players online: no blank before the list's line break",
+         [&] {
+             auto r = ferrox::New<GetPlayersOnlineResponse>();
+             r->players = List<ferrox::Ref<PlayerInfo>>::New();
+             r->players->Add(player("p-1", "Rook"));
+             r->players->Add(player("p-2", "Ada"));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetPlayersOnlineResponse: \n  players:\n    playerId: p-1\n    nickName: Rook\n    "
+         "playerId: p-2\n    nickName: Ada\n\n  Status: Success"},
+        {"players found, with a credential whose identifier stays out",
+         [] {
+             auto r = ferrox::New<SearchForPlayersResponse>();
+             r->players = List<ferrox::Ref<DetailedPlayerInfo>>::New();
+             auto found = ferrox::New<DetailedPlayerInfo>();
+             found->playerId = Text("p-1");
+             found->nickName = Text("Rook");
+             found->credentials = List<ferrox::Ref<ExternalCredential>>::New();
+             auto nick = ferrox::New<ExternalCredential>();
+             nick->credentialType = PlayerCredentialType::NICKNAME;
+             nick->credentialId = Text("Rook");
+             found->credentials->Add(nick);
+             r->players->Add(found);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SearchForPlayersResponse: \n  players:\n    playerId: p-1\n    nickName: Rook\n    "
+         "credentials:\n      credentialType: NICKNAME\n      credentialId: \n\n\n  Status: "
+         "Success"},
     };
     for (const Case& c : cases) {
         ferrox::ObjectRef object = c.make();

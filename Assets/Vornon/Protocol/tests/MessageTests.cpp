@@ -123,6 +123,83 @@ TEST(MessageTextTest, CredentialsAreMaskedInTheLogText) {
     EXPECT_EQ(login->ToString()->ToUtf8().find("hunter22"), std::string::npos);
 }
 
+// The login requests as their constructors leave them: the e-mail password held as its hash,
+// the device password as given, the versions set, no passthrough; no credential in the text.
+TEST(MessageTextTest, LoginRequestsAsConstructed) {
+    auto S = [](const char* text) { return ferrox::NewString(text); };
+    auto email = ferrox::New<AuthenticateEmailPlayerRequest>(S("l-1"), S("a@b.c"), S("secret-pw"),
+                                                             S("g"), S("IOS"), S("APP_STORE"));
+    ASSERT_TRUE(email->password);
+    EXPECT_EQ(email->password->ToUtf8().size(), 47u);
+    EXPECT_NE(email->password->ToUtf8(), "secret-pw");
+    auto device = ferrox::New<AuthenticatePlayerRequest>(S("l-1"), S("secret-pw"), S("g"), S("IOS"),
+                                                         S("APP_STORE"));
+    EXPECT_EQ(device->password->ToUtf8(), "secret-pw");
+    auto session = ferrox::New<AuthenticateSessionRequest>(S("l-1"), S("s-old"), S("g"));
+    auto facebook = ferrox::New<AuthenticateFacebookPlayerRequest>(
+        S("l-1"), S("token-1"), S("app-1"), S("shh-1"), S("g"), S("ANDROID"), S("GOOGLE_PLAY"),
+        S("tx-9"));
+    struct Case {
+        const char* what;
+        AbstractVornonMessage* message;
+        std::int32_t protocolVersion;
+        std::string clientSdkVersion;
+        const char* passthrough;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"e-mail login", email.Get(), email->protocolVersion, email->clientSdkVersion->ToUtf8(),
+         nullptr,
+         "AuthenticateEmailPlayerRequest: \n  loginId: \n  email: a@b.c\n  password: \n  gameId: "
+         "g\n  platform: IOS\n  store: APP_STORE\n  protocolVersion: 1\n  clientSdkVersion: "
+         "2.1.9\n  passthrough: "},
+        {"device login", device.Get(), device->protocolVersion, device->clientSdkVersion->ToUtf8(),
+         nullptr,
+         "AuthenticatePlayerRequest: \n  loginId: \n  password: \n  gameId: g\n  platform: "
+         "IOS\n  store: APP_STORE\n  protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  "
+         "passthrough: "},
+        {"session login", session.Get(), session->protocolVersion,
+         session->clientSdkVersion->ToUtf8(), nullptr,
+         "AuthenticateSessionRequest: \n  loginId: \n  sessionId: \n  gameId: g\n  "
+         "protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  passthrough: "},
+        {"Facebook login with its passthrough", facebook.Get(), facebook->protocolVersion,
+         facebook->clientSdkVersion->ToUtf8(), "tx-9",
+         "AuthenticateFacebookPlayerRequest: \n  loginId: \n  accessToken: \n  clientId: app-1\n  "
+         "clientSecret: \n  gameId: g\n  platform: ANDROID\n  store: GOOGLE_PLAY\n  "
+         "protocolVersion: 1\n  clientSdkVersion: 2.1.9\n  passthrough: tx-9"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.protocolVersion, 1) << c.what;
+        EXPECT_EQ(c.clientSdkVersion, "2.1.9") << c.what;
+        if (c.passthrough)
+            EXPECT_EQ(c.message->passthrough->ToUtf8(), c.passthrough) << c.what;
+        else
+            EXPECT_FALSE(c.message->passthrough) << c.what;
+        EXPECT_EQ(ferrox::corlib::ObjectToString(c.message)->ToUtf8(), c.text) << c.what;
+    }
+}
+
+// The device login's answer has no account identifier: a reply carrying one decodes with the
+// key skipped and every other field read.
+TEST(ResponseMessageTest, DeviceLoginAnswerSkipsAnAccountIdentifier) {
+    auto full = ferrox::New<AuthenticateSessionResponse>();
+    full->vornId = ferrox::NewString("vorn-1");
+    full->session = ferrox::NewString("s-1");
+    full->loginId = ferrox::NewString("l-1");
+    full->playerInfo = ferrox::New<PlayerInfo>(ferrox::NewString("p-1"), ferrox::NewString("Ann"));
+    const auto bytes = CoreLib::Serialization::Bson::SerializeToByteArray(full.Get());
+    auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
+        bytes, ferrox::ClassOf<AuthenticatePlayerResponse>());
+    ASSERT_TRUE(back);
+    auto* answer = static_cast<AuthenticatePlayerResponse*>(back.Get());
+    EXPECT_EQ(answer->session->ToUtf8(), "s-1");
+    EXPECT_EQ(answer->loginId->ToUtf8(), "l-1");
+    ASSERT_TRUE(answer->playerInfo);
+    EXPECT_EQ(answer->playerInfo->playerId->ToUtf8(), "p-1");
+    EXPECT_EQ(answer->playerInfo->nickName->ToUtf8(), "Ann");
+    EXPECT_EQ(answer->status, VornonResponseStatus::SUCCESS);
+}
+
 TEST(MessageTextTest, LoginAndHandshakeTexts) {
     struct Case {
         const char* what;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -54,6 +55,159 @@ TEST_F(ClassRegistryTest, NamesAndSuperClasses) {
     ASSERT_NE(FindClassRecord(8), nullptr);
     EXPECT_TRUE(FindClassRecord(8)->isAbstract);
     EXPECT_EQ(FindClassRecord(8)->base->classID, 2);
+}
+
+// Every registered class with its name, its base (-1: none) and whether it is abstract; an
+// abstract class has no factory (the classes of modules this test does not link are entered
+// without one as well).
+TEST_F(ClassRegistryTest, EveryClassHasItsNameBaseAndKind) {
+    struct Row {
+        int classID;
+        const char* name;
+        int baseID;
+        bool isAbstract;
+    };
+    const Row rows[] = {
+        {0, "Object", -1, true},
+        {1, "GameObject", 18, false},
+        {2, "Component", 18, false},
+        {3, "LevelGameManager", 9, true},
+        {4, "Transform", 2, false},
+        {5, "TimeManager", 6, false},
+        {6, "GlobalGameManager", 9, true},
+        {8, "Behaviour", 2, true},
+        {9, "GameManager", 0, true},
+        {11, "AudioManager", 6, false},
+        {13, "InputManager", 6, false},
+        {18, "EditorExtension", 0, false},
+        {19, "Physics2DSettings", 6, false},
+        {20, "Camera", 8, false},
+        {21, "Material", 130, false},
+        {23, "MeshRenderer", 25, false},
+        {25, "Renderer", 2, true},
+        {27, "Texture", 130, true},
+        {28, "Texture2D", 27, false},
+        {29, "SceneSettings", 3, false},
+        {30, "GraphicsSettings", 6, false},
+        {33, "MeshFilter", 2, false},
+        {43, "Mesh", 130, false},
+        {47, "QualitySettings", 6, false},
+        {48, "Shader", 49, false},
+        {49, "TextAsset", 130, false},
+        {50, "Rigidbody2D", 2, false},
+        {53, "Collider2D", 8, true},
+        {54, "Rigidbody", 2, false},
+        {55, "PhysicsManager", 6, false},
+        {56, "Collider", 2, true},
+        {57, "Joint", 2, true},
+        {58, "CircleCollider2D", 53, false},
+        {59, "HingeJoint", 57, false},
+        {60, "PolygonCollider2D", 69, false},
+        {61, "BoxCollider2D", 53, false},
+        {62, "PhysicsMaterial2D", 130, false},
+        {64, "MeshCollider", 56, false},
+        {65, "BoxCollider", 56, false},
+        {68, "EdgeCollider2D", 53, false},
+        {69, "PolygonColliderBase2D", 53, true},
+        {74, "AnimationClip", 207, false},
+        {75, "ConstantForce", 8, false},
+        {78, "TagManager", 6, false},
+        {81, "AudioListener", 180, false},
+        {82, "AudioSource", 180, false},
+        {83, "AudioClip", 130, false},
+        {84, "RenderTexture", 27, false},
+        {89, "Cubemap", 28, false},
+        {90, "Avatar", 130, false},
+        {91, "AnimatorController", 93, false},
+        {92, "GUILayer", 8, false},
+        {93, "RuntimeAnimatorController", 130, true},
+        {94, "ScriptMapper", 6, false},
+        {95, "Animator", 8, false},
+        {98, "DelayedCallManager", 6, false},
+        {104, "RenderSettings", 3, false},
+        {108, "Light", 8, false},
+        {109, "CGProgram", 49, false},
+        {111, "Animation", 8, false},
+        {114, "FerroxBehaviour", 8, false},
+        {115, "FerroxScript", 49, false},
+        {116, "FerroxManager", 6, false},
+        {117, "Texture3D", 27, false},
+        {124, "FlareLayer", 8, false},
+        {126, "NavMeshLayers", 6, false},
+        {127, "HaloManager", 3, false},
+        {128, "Font", 130, false},
+        {129, "PlayerSettings", 6, false},
+        {130, "NamedObject", 18, true},
+        {134, "PhysicMaterial", 130, false},
+        {135, "SphereCollider", 56, false},
+        {136, "CapsuleCollider", 56, false},
+        {137, "SkinnedMeshRenderer", 25, false},
+        {138, "FixedJoint", 57, false},
+        {140, "RaycastCollider", 56, false},
+        {141, "BuildSettings", 6, false},
+        {142, "AssetBundle", 130, false},
+        {143, "CharacterController", 56, false},
+        {144, "CharacterJoint", 57, false},
+        {145, "SpringJoint", 57, false},
+        {146, "WheelCollider", 56, false},
+        {147, "ResourceManager", 6, false},
+        {150, "PreloadData", 130, false},
+        {153, "ConfigurableJoint", 57, false},
+        {154, "TerrainCollider", 56, false},
+        {156, "TerrainData", 130, false},
+        {157, "LightmapSettings", 3, false},
+        {158, "WebCamTexture", 27, false},
+        {160, "InteractiveCloth", 183, false},
+        {161, "ClothRenderer", 25, false},
+        {163, "SkinnedCloth", 183, false},
+        {164, "AudioReverbFilter", 181, false},
+        {165, "AudioHighPassFilter", 181, false},
+        {166, "AudioChorusFilter", 181, false},
+        {167, "AudioReverbZone", 8, false},
+        {168, "AudioEchoFilter", 181, false},
+        {169, "AudioLowPassFilter", 181, false},
+        {170, "AudioDistortionFilter", 181, false},
+        {180, "AudioBehaviour", 8, true},
+        {181, "AudioFilter", 8, true},
+        {183, "Cloth", 8, true},
+        {191, "OffMeshLink", 8, false},
+        {193, "Tree", 2, false},
+        {194, "NavMesh", 130, false},
+        {195, "NavMeshAgent", 8, false},
+        {196, "NavMeshSettings", 3, false},
+        {198, "ParticleSystem", 2, false},
+        {199, "ParticleSystemRenderer", 25, false},
+        {207, "Motion", 130, true},
+        {208, "NavMeshObstacle", 8, false},
+        {212, "SpriteRenderer", 25, false},
+        {213, "Sprite", 130, false},
+        {221, "AnimatorOverrideController", 93, false},
+        {222, "CanvasRenderer", 2, false},
+        {223, "Canvas", 8, false},
+        {224, "RectTransform", 4, false},
+        {225, "CanvasGroup", 8, false},
+        {229, "AnchoredJoint2D", 230, true},
+        {230, "Joint2D", 8, true},
+        {231, "SpringJoint2D", 229, false},
+        {232, "DistanceJoint2D", 229, false},
+        {233, "HingeJoint2D", 229, false},
+        {234, "SliderJoint2D", 229, false},
+        {235, "WheelJoint2D", 229, false},
+    };
+    int registered = 0;
+    for (int id = 0; id < kClassIDRange; ++id)
+        registered += IsClassRegistered(id) ? 1 : 0;
+    EXPECT_EQ(registered, static_cast<int>(std::size(rows)));
+    for (const Row& row : rows) {
+        const ClassTypeRecord* record = FindClassRecord(row.classID);
+        ASSERT_NE(record, nullptr) << row.name;
+        EXPECT_EQ(record->name, row.name) << row.classID;
+        EXPECT_EQ(ClassNameToID(row.name), row.classID) << row.name;
+        EXPECT_EQ(record->base != nullptr ? record->base->classID : -1, row.baseID) << row.name;
+        EXPECT_EQ(record->isAbstract, row.isAbstract) << row.name;
+        if (row.isAbstract)
+            EXPECT_EQ(record->factory, nullptr) << row.name;
+    }
 }
 
 TEST_F(ClassRegistryTest, FindAllDerivedClassesInAscendingOrder) {

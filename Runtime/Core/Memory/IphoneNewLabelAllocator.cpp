@@ -48,11 +48,15 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, size_t align) {
             m_Table.Insert(p, nullptr);
         return nullptr;
     }
-    if (!m_Table.Insert(fresh, nullptr)) {
-        HeapFree(fresh);
-        return nullptr;
-    }
-    return fresh;
+    if (m_Table.Insert(fresh, nullptr))
+        return fresh;
+    // The table cannot record the moved block, and the old one is gone: the data moves once
+    // more, into a fresh block the table holds.
+    void* moved = AllocateAligned(size, 16);
+    if (moved != nullptr)
+        std::memcpy(moved, fresh, size);
+    HeapFree(fresh);
+    return moved;
 }
 
 void IphoneNewLabelAllocator::Deallocate(void* p) {

@@ -95,11 +95,15 @@ void* OndraDefaultAllocator::Reallocate(void* p, size_t size, size_t align) {
                      oldSize < size ? oldSize : size);
     }
     void* user = Write(block, size, align, stamp);
-    if (!RegisterPointer(user, size, stamp)) {
-        LowLevelAllocator::Free(block);
-        return nullptr;
-    }
-    return user;
+    if (RegisterPointer(user, size, stamp))
+        return user;
+    // The table cannot record the moved block, and the old one is gone: the data moves once
+    // more, into a fresh block (most land in a part of the table that already exists).
+    void* fresh = AllocateStamped(size, align, stamp);
+    if (fresh != nullptr)
+        std::memcpy(fresh, user, oldSize < size ? oldSize : size);
+    LowLevelAllocator::Free(block);
+    return fresh;
 }
 
 bool OndraDefaultAllocator::Contains(const void* p) {

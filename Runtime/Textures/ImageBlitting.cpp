@@ -1,6 +1,7 @@
 #include "Textures/ImageBlitting.h"
 
 #include "Core/Log/LogMessage.h"
+#include "Core/Memory/MemoryManager.h"
 #include "Textures/PixelBlitter.h"
 
 #include <algorithm>
@@ -131,13 +132,13 @@ ScratchImage::ScratchImage(int32_t w, int32_t h, const PixelFormatDesc& f) {
     const int bpp = f.BytesPerPixel();
     const int32_t p = w * bpp;
     const size_t bytes = static_cast<size_t>(bpp) + static_cast<size_t>(p) * static_cast<size_t>(h);
-    uint8_t* buffer = new uint8_t[bytes];
+    auto* buffer = static_cast<uint8_t*>(ONDRA_MALLOC(kMemTexture, bytes));
     std::memset(buffer, 0, bytes);
     Init(w, h, p, f, buffer);
 }
 
 ScratchImage::~ScratchImage() {
-    delete[] data;
+    ONDRA_FREE(kMemTexture, data);
 }
 
 const uint8_t (*GetGreyWeightTable())[4] {

@@ -307,7 +307,10 @@ protected:
     void OnUpdate(float factor) override { Apply(ferrox::Box(GetValue(from, to, factor))); }
 };
 
-template <class T> void UIAnimationCustomField<T>::FerroxDescribe(ferrox::ClassBuilder&) {}
+template <class T> void UIAnimationCustomField<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
+    FERROX_RECORD_FIELD(T, from, ferrox::kFieldPublic)
+    FERROX_RECORD_FIELD(T, to, ferrox::kFieldPublic)
+}
 
 class UIAnimationCustomFieldColor final : public UIAnimationCustomField<OndraEngine::Color> {
     FERROX_CLASS(UIAnimationCustomFieldColor, UIAnimationCustomField<OndraEngine::Color>)

@@ -122,7 +122,10 @@ unsigned GfxDeviceGLES20::FramebufferForSet(const RenderTargetSet& set) {
             continue;
         const GLenum attachment = GL_COLOR_ATTACHMENT0 + GLenum(i);
         const unsigned texture = GLTextureName(color->textureID);
-        if (texture == 0 || !color->colorSurface) {
+        // A depth-format colour surface has no colour image: only its render buffer (if any)
+        // is attached.
+        const bool depthFormat = !color->colorSurface || color->format == 1 || color->format == 3;
+        if (texture == 0 || depthFormat) {
             if (color->renderBuffer != 0) {
                 gGL.glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
                                               color->renderBuffer);
@@ -495,8 +498,11 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
         ONDRA_WARNING("RenderTexture: Resolving non-color surfaces.");
         return;
     }
-    if (GLTextureName(destination->textureID) == 0 || source->renderBuffer == 0 ||
-        !gGLESCaps->hasAppleMultisample)
+    if (GLTextureName(destination->textureID) == 0 || source->renderBuffer == 0) {
+        ONDRA_WARNING("RenderTexture: Resolving NULL buffers.");
+        return;
+    }
+    if (!gGLESCaps->hasAppleMultisample)
         return;
     if (m_Bound.depth != nullptr && m_Bound.depth->shouldDiscard)
         DiscardSurfaces(false, true, true);

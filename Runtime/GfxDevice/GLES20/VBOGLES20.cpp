@@ -338,7 +338,10 @@ void GLES2VBO::Draw(const ChannelAssigns& channels, unsigned indexBuffer, const 
 void GLES2VBO::DrawVBO(const ChannelAssigns& channels, uint32_t firstIndexByte, uint32_t indexCount,
                        int topology, uint32_t, uint32_t vertexCount) {
     const bool gpuIndices = m_IndexBuffer != 0;
-    if (!gpuIndices && firstIndexByte / 2 + indexCount > m_Indices.size())
+    // Client indices, and quads (converted from the CPU copy), are read here: a range past
+    // the indices draws nothing.
+    if ((!gpuIndices || topology == 2) &&
+        uint64_t(firstIndexByte / 2) + indexCount > m_Indices.size())
         return;
     const uint8_t* clientIndices = reinterpret_cast<const uint8_t*>(m_Indices.data());
     if (topology == 2) {

@@ -43,6 +43,8 @@ void FillMetalCapabilities(GraphicsCapabilities& caps, const MetalDevice& device
     caps.hasRenderTextures = caps.hasRenderToTexture = caps.hasRenderToCubemap = true;
     caps.hasMultiSample = caps.hasMultiSampleAutoResolve = true;
     caps.maxSamples = 4;
+    // A Metal clear always covers the whole target, so a smaller viewport clears with a quad.
+    caps.clearHonoursViewport = false;
     caps.rendererString = device.name;
     caps.vendorString = "Apple";
     caps.versionString = "Metal";

@@ -3,6 +3,7 @@
 #include "UI/Animation/UIAnimationPlayers.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/Transform.h"
+#include "ferrox/corlib/System/Reflection/TypeApi.h"
 
 namespace AnimationTests {
 namespace {
@@ -169,6 +170,21 @@ TEST_F(PlayerTest, ACustomIntFieldRoundsHalvesAwayFromZeroAndAMissingMemberDoesN
     missing->Setup(widget, S("noSuchMember"), 0.0f, 1.0f, 0.0f, 0.5f, EasingType::Linear);
     PlayThrough(*missing);
     EXPECT_EQ(widget->get_width(), 10);
+}
+
+TEST_F(PlayerTest, ACustomFieldsEndsAreSettingsScriptsCanSet) {
+    auto widget = go->AddComponent<UISprite>();
+    auto f = go->AddComponent<UIAnimationCustomFieldInt>();
+    f->Setup(widget, S("width"), 0, 10, 0.0f, 0.5f, EasingType::Linear);
+    auto type = ferrox::TypeObjectOf(f->GetClass());
+    constexpr auto flags =
+        System::Reflection::BindingFlags::Public | System::Reflection::BindingFlags::Instance;
+    auto to = System::Reflection::GetField(type.Get(), "to", flags);
+    ASSERT_TRUE(to);
+    ASSERT_TRUE(System::Reflection::GetField(type.Get(), "from", flags));
+    to->SetValue(ferrox::Ref<System::Object>(f.Get()), ferrox::Box(std::int32_t{40}));
+    PlayThrough(*f);
+    EXPECT_EQ(widget->get_width(), 40);
 }
 
 } // namespace

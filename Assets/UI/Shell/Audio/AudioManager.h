@@ -63,8 +63,8 @@ public:
     void set_isSoundEnabled(bool value) override;
     bool get_isMusicEnabled() override;
     void set_isMusicEnabled(bool value) override;
-    // The track already playing is left alone. An id without an effect raises the null
-    // reference error and leaves the current track and id as they were.
+    // The track already playing is left alone. An id without an effect is logged as a warning
+    // and leaves the current track and id as they were.
     void PlayMusic(ferrox::StringRef musicID) override;
     // Ends the loop; the track stays held until the next PlayMusic replaces it.
     void StopMusic() override;
@@ -72,7 +72,7 @@ public:
     void PlayAmbientSound(ferrox::StringRef soundID) override;
     void StopAmbientSound() override;
     void RestartCurrentAmbientSound();
-    // Plays the effect once; an id without an effect raises the null reference error.
+    // Plays the effect once; an id without an effect is logged as a warning and nothing plays.
     void PlaySound(ferrox::StringRef soundID) override;
 
     // The tracks' stop callbacks: only a clip that ended by itself starts again.

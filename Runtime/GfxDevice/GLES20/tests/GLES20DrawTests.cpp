@@ -157,6 +157,10 @@ TEST_F(DrawTest, QuadMeshDrawsTwoTrianglesPerQuad) {
     EXPECT_EQ(GLCallCounter::Get().drawCounts[0], 36);
     for (int x = 0; x < kSize; x += 3)
         EXPECT_EQ(DisplayPixel(x, 5), (std::array<int, 4>{0, 255, 0, 255})) << x;
+    // Quads past the end of the index data (held in a GL buffer) draw nothing.
+    ASSERT_FALSE(static_cast<GLES2VBO*>(vbo)->IsIndexDataClientSide());
+    vbo->DrawVBO(PositionAndColor(), 8, 24, 2, 0, 24);
+    EXPECT_EQ(GLCallCounter::Get().drawCounts.size(), 1u);
     device->DeleteVBO(vbo);
 }
 

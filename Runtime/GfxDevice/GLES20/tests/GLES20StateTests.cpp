@@ -158,6 +158,12 @@ TEST_F(StateTest, DefaultRenderTextureFormatIsNeverADepthFormat) {
     EXPECT_EQ(device->GetDefaultRTFormat(), 5);
     device->SetRenderTargets(1, &depthColor, nullptr, 0, -1);
     EXPECT_EQ(device->GetDefaultRTFormat(), screen);
+    // Its texture holds no colour image, so nothing is attached as colour.
+    device->BindPendingRenderTarget();
+    GLint attached = -1;
+    gGL.glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &attached);
+    EXPECT_EQ(attached, GL_NONE);
     EXPECT_NE(device->GetDefaultHDRRTFormat(), 1);
     RenderSurfaceHandle back = device->GetBackBufferColorSurface();
     device->SetRenderTargets(1, &back, device->GetBackBufferDepthSurface(), 0, -1);
@@ -364,6 +370,9 @@ TEST_F(StateTest, GrabCopiesTheTargetAndResolveChecksItsSurfaces) {
     EngineLogCapture log;
     device->ResolveColorSurface(nullptr, grab);
     EXPECT_EQ(log.Count("RenderTexture: Resolving NULL buffers."), 1);
+    // A source without a render buffer has nothing to resolve either.
+    device->ResolveColorSurface(grab, grab);
+    EXPECT_EQ(log.Count("RenderTexture: Resolving NULL buffers."), 2);
     RenderSurfaceHandle depth = device->CreateRenderDepthSurface(0, 4, 4, 1, 2, 1, 0);
     device->ResolveColorSurface(depth, grab);
     EXPECT_EQ(log.Count("RenderTexture: Resolving non-color surfaces."), 1);

@@ -31,6 +31,7 @@ TEST_F(GfxDeviceMetalTest, CreationFillsTheCapabilitiesAndTheSharedState) {
     EXPECT_EQ(gGraphicsCaps.maxTextureSize, 4096);
     EXPECT_EQ(gGraphicsCaps.maxMRTs, 4);
     EXPECT_EQ(gGraphicsCaps.vendorString, "Apple");
+    EXPECT_FALSE(gGraphicsCaps.clearHonoursViewport);
     EXPECT_EQ(gGraphicsCaps.rendererString, "Stand-in Metal GPU");
     EXPECT_TRUE(gGraphicsCaps.supportsTextureFormat[14]);
     EXPECT_TRUE(gGraphicsCaps.supportsTextureFormat[33]);

@@ -43,6 +43,11 @@ public:
         return ferrox::corlib::FromObject<T>(
             Decode(str, ferrox::corlib::TypeArgClassOf<T>()).Get());
     }
+    template <class T> T Decode(const System::String* str, const T& instance) {
+        return ferrox::corlib::FromObject<T>(Decode(str, ferrox::corlib::TypeArgClassOf<T>(),
+                                                    ferrox::corlib::ToObject(instance).Get())
+                                                 .Get());
+    }
 };
 
 void RegisterJSONClasses(ferrox::Image& image);

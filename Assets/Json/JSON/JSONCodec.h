@@ -43,6 +43,15 @@ public:
         return ferrox::corlib::FromObject<T>(
             Decode(str, ferrox::corlib::TypeArgClassOf<T>()).Get());
     }
+    // The instance is a value or a reference, never a bare pointer or null: those name the
+    // untyped and class-given forms above.
+    template <class T>
+    requires(!std::is_pointer_v<T> && !std::is_null_pointer_v<T>) T
+        Decode(const System::String* str, const T& instance) {
+        return ferrox::corlib::FromObject<T>(Decode(str, ferrox::corlib::TypeArgClassOf<T>(),
+                                                    ferrox::corlib::ToObject(instance).Get())
+                                                 .Get());
+    }
 };
 
 void RegisterJSONClasses(ferrox::Image& image);

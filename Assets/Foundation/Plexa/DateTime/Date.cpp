@@ -52,7 +52,7 @@ ferrox::Ref<Date> Date::MinusDuration(const Duration* d) const {
     return New(Value().AddTicks(SpanSub(0, Need(d).Ticks())));
 }
 void Date::AddDays(std::int32_t n) {
-    Set(Value().AddTicks(static_cast<std::int64_t>(n) * kTicksPerDay));
+    Set(Value().AddUnits(n, kTicksPerDay));
 }
 void Date::AddMonths(std::int32_t n) {
     Set(Value().AddMonths(n));
@@ -61,7 +61,7 @@ void Date::AddYears(std::int32_t n) {
     Set(Value().AddYears(n));
 }
 void Date::SubtrackDays(std::int32_t n) {
-    Set(Value().AddTicks(-static_cast<std::int64_t>(n) * kTicksPerDay));
+    Set(Value().AddUnits(-static_cast<std::int64_t>(n), kTicksPerDay));
 }
 // -n of the smallest int is out of every date's range anyway; INT32_MAX raises the same error.
 void Date::SubtrackMonths(std::int32_t n) {

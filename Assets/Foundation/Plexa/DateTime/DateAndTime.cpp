@@ -39,19 +39,19 @@ std::int64_t DateAndTime::GetTotalMilliseconds(DateTimeValue d) {
 }
 
 DateTimeValue DateAndTime::AddMilliseconds(DateTimeValue d, std::int32_t value) {
-    return d.AddTicks(static_cast<std::int64_t>(value) * kTicksPerMillisecond);
+    return d.AddUnits(value, kTicksPerMillisecond);
 }
 DateTimeValue DateAndTime::AddSeconds(DateTimeValue d, std::int32_t value) {
-    return d.AddTicks(static_cast<std::int64_t>(value) * kTicksPerSecond);
+    return d.AddUnits(value, kTicksPerSecond);
 }
 DateTimeValue DateAndTime::AddMinutes(DateTimeValue d, std::int32_t value) {
-    return d.AddTicks(static_cast<std::int64_t>(value) * kTicksPerMinute);
+    return d.AddUnits(value, kTicksPerMinute);
 }
 DateTimeValue DateAndTime::AddHours(DateTimeValue d, std::int32_t value) {
-    return d.AddTicks(static_cast<std::int64_t>(value) * kTicksPerHour);
+    return d.AddUnits(value, kTicksPerHour);
 }
 DateTimeValue DateAndTime::AddDays(DateTimeValue d, std::int32_t value) {
-    return d.AddTicks(static_cast<std::int64_t>(value) * kTicksPerDay);
+    return d.AddUnits(value, kTicksPerDay);
 }
 
 std::int32_t DateAndTime::GetHourDifferenceBetween(DateTimeValue start, DateTimeValue end) {

@@ -39,6 +39,12 @@ DateTimeValue DateTimeValue::LocalNow() {
 DateTimeValue DateTimeValue::AddTicks(std::int64_t ticks) const {
     return Own(Sys(*this).AddTicks(ticks));
 }
+DateTimeValue DateTimeValue::AddUnits(std::int64_t count, std::int64_t ticksPerUnit) const {
+    std::int64_t ticks = 0;
+    if (__builtin_mul_overflow(count, ticksPerUnit, &ticks))
+        ticks = (count < 0) != (ticksPerUnit < 0) ? INT64_MIN : INT64_MAX;
+    return AddTicks(ticks);
+}
 DateTimeValue DateTimeValue::AddMonths(std::int32_t months) const {
     return Own(Sys(*this).AddMonths(months));
 }

@@ -37,6 +37,9 @@ struct DateTimeValue {
 
     // Whole-unit arithmetic, keeping the kind; out of range raises ArgumentOutOfRangeException.
     DateTimeValue AddTicks(std::int64_t ticks) const;
+    // `count` whole units of `ticksPerUnit` ticks; a product beyond 64 bits is beyond every date
+    // too and raises the same error rather than wrapping into a wrong moment.
+    DateTimeValue AddUnits(std::int64_t count, std::int64_t ticksPerUnit) const;
     // Keeps the day of month, cut back to the target month's last day.
     DateTimeValue AddMonths(std::int32_t months) const;
     DateTimeValue AddYears(std::int32_t years) const;

@@ -71,6 +71,32 @@ TEST_F(DateTest, OutOfRangeRaises) {
                  ferrox::ScriptException);
 }
 
+// Whole units far beyond the date range raise the range error, also where the count times the
+// unit's ticks passes the 64-bit range, and leave a date unchanged.
+TEST_F(DateTest, HugeWholeUnitMovesRaiseTheRangeError) {
+    using Move = Vorn::Plexa::DateTimeValue (*)(Vorn::Plexa::DateTimeValue, std::int32_t);
+    const struct {
+        const char* what;
+        Move move;
+        std::int32_t value;
+    } cases[] = {
+        {"days forward", &DateAndTime::AddDays, INT32_MAX},
+        {"days back", &DateAndTime::AddDays, INT32_MIN},
+        {"hours forward", &DateAndTime::AddHours, INT32_MAX},
+        {"hours back", &DateAndTime::AddHours, INT32_MIN},
+        {"minutes back", &DateAndTime::AddMinutes, INT32_MIN},
+    };
+    const auto start = DateAndTime::CreateDate(2020, 6, 15, 12, 0, 0);
+    for (const auto& c : cases)
+        EXPECT_THROW(c.move(start, c.value), ferrox::ScriptException) << c.what;
+    auto date = DateTime::Date::New(start);
+    EXPECT_THROW(date->AddDays(INT32_MAX), ferrox::ScriptException);
+    EXPECT_THROW(date->SubtrackDays(INT32_MAX), ferrox::ScriptException);
+    EXPECT_EQ(date->GetTicks(), start.Ticks());
+    // A move that stays in range is exact.
+    EXPECT_EQ(DateAndTime::GetDay(DateAndTime::AddHours(start, -36)), 14);
+}
+
 TEST_F(DateTest, MonthEndClipping) {
     const struct {
         int y, m, d, addMonths, addYears, ey, em, ed;

@@ -56,6 +56,15 @@ TEST_F(JsonLibraryTest, DecodingFillsAGivenInstance) {
     EXPECT_EQ(target->big, 5);
     EXPECT_EQ(target->count, 11);
     EXPECT_EQ(target->tags->Count(), 1);
+    // The typed form fills the instance it is given as well.
+    ferrox::Ref<Record> typed = codec->Decode(S("{\"count\":3}").Get(), target);
+    EXPECT_EQ(typed.Get(), target.Get());
+    EXPECT_EQ(target->count, 3);
+    EXPECT_EQ(target->big, 5);
+    // The form without a class still reads untyped.
+    ferrox::ObjectRef untyped = codec->Decode(S("\"t\"").Get());
+    ASSERT_TRUE(ferrox::IsInstanceOf(untyped.Get(), ferrox::ClassOf<String>()));
+    EXPECT_EQ(static_cast<String*>(untyped.Get())->ToUtf8(), "t");
 }
 
 TEST_F(JsonLibraryTest, UnknownMembersAreSkippedWhole) {

@@ -2259,5 +2259,115 @@ TEST(GroupRecordTest, SummariesEqualByNameAndType) {
     EXPECT_FALSE(status->groupName);
 }
 
+// A list of enumeration values travels as their names, like a single one; empty event lists
+// write nothing between their label and the status line.
+TEST(ServiceMessageBsonTest, CalendarStateFiltersTravelAsNames) {
+    auto states = List<CalendarEventState>::New();
+    states->Add(CalendarEventState::ACTIVE);
+    states->Add(CalendarEventState::CONSUMED);
+    auto request =
+        ferrox::New<GetCalendarEventsRequest>(Texts({"season"}), 1, 2, 0, Texts({}), states);
+    const Bytes bytes = Bson::SerializeToByteArray(request.Get());
+    bson_t doc;
+    ASSERT_TRUE(bson_init_static(&doc, bytes.data(), bytes.size()));
+    bson_iter_t it;
+    bson_iter_t child;
+    ASSERT_TRUE(bson_iter_init_find(&it, &doc, "stateFilter"));
+    ASSERT_TRUE(BSON_ITER_HOLDS_ARRAY(&it));
+    ASSERT_TRUE(bson_iter_recurse(&it, &child));
+    std::vector<std::string> names;
+    while (bson_iter_next(&child)) {
+        ASSERT_TRUE(BSON_ITER_HOLDS_UTF8(&child));
+        names.emplace_back(bson_iter_utf8(&child, nullptr));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"ACTIVE", "CONSUMED"}));
+    auto back = Bson::DeserializeFromBson(bytes, ferrox::ClassOf<GetCalendarEventsRequest>());
+    auto* read = static_cast<GetCalendarEventsRequest*>(back.Get());
+    ASSERT_TRUE(read && read->stateFilter);
+    ASSERT_EQ(read->stateFilter->Count(), 2);
+    EXPECT_EQ((*read->stateFilter)[1], CalendarEventState::CONSUMED);
+
+    auto response = ferrox::New<GetCalendarEventsResponse>();
+    response->events = List<ferrox::Ref<CalendarEvent>>::New();
+    const std::string text = ferrox::corlib::ObjectToString(response.Get())->ToUtf8();
+    EXPECT_EQ(text.rfind("GetCalendarEventsResponse: \n  events: \n  ", 0), 0u) << text;
+}
+
+// Leaderboard lists: a response's elements each end with a line feed and the next label follows
+// indented by two blanks; a nested entry writes no class name; null fields write nothing.
+TEST(ServiceMessageTextTest, LeaderboardListsAndEntries) {
+    auto ranked = [](const char* owner, std::int64_t value, std::int64_t rank) {
+        auto e = ferrox::New<RankedLeaderboardEntry>();
+        e->leaderboardName = Text("power");
+        e->ownerId = Text(owner);
+        e->value = value;
+        e->entryValueRank = rank;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"rank range answer of two entries",
+         [&] {
+             auto r = ferrox::New<GetLeaderboardEntriesByRankRangeResponse>();
+             r->leaderboardName = Text("power");
+             r->entries = List<ferrox::Ref<RankedLeaderboardEntry>>::New();
+             r->entries->Add(ranked("a", INT64_MAX, 1));
+             r->entries->Add(ranked("b", INT64_MIN, 2));
+             r->totalEntries = 2;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetLeaderboardEntriesByRankRangeResponse: \n  leaderboardName: power\n  entries: \n"
+         "    leaderboardName: power\n    ownerId: a\n    value: 9223372036854775807\n"
+         "    extraInfo: \n    entryValueRank: 1\n"
+         "    leaderboardName: power\n    ownerId: b\n    value: -9223372036854775808\n"
+         "    extraInfo: \n    entryValueRank: 2\n"
+         "  totalEntries: 2\n  Status: Success"},
+        {"score range answer without entries",
+         [] {
+             auto r = ferrox::New<GetLeaderboardEntriesByScoreRangeResponse>();
+             r->page = 1;
+             r->pageSize = 20;
+             r->totalPages = 3;
+             r->totalEntries = 41;
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetLeaderboardEntriesByScoreRangeResponse: \n  leaderboardName: \n  entries: \n"
+         "  page: 1\n  pageSize: 20\n  totalPages: 3\n  totalEntries: 41\n  Status: Success"},
+        {"board sizes",
+         [] {
+             auto r = ferrox::New<GetLeaderboardsSizeResponse>();
+             r->leaderboardNamesAndSize = List<ferrox::Ref<LeaderboardNameAndSize>>::New();
+             r->leaderboardNamesAndSize->Add(ferrox::New<LeaderboardNameAndSize>(Text("power"), 5));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetLeaderboardsSizeResponse: \n  leaderboardNamesAndSize: \n"
+         "    leaderboardName: power\n    size: 5\n  Status: Success"},
+        {"boards written",
+         [] {
+             auto r = ferrox::New<SetLeaderboardEntriesResponse>();
+             r->leaderboardNames = Texts({"power", "xp"});
+             return ferrox::ObjectRef(r.Get());
+         },
+         "SetLeaderboardEntriesResponse: \n  leaderboardNames: \npower\nxp\n  Status: Success"},
+        {"one entry set, no passthrough",
+         [] {
+             auto entry = ferrox::New<LeaderboardEntry>(Text("power"), Text("o-1"), 7);
+             entry->extraInfo = Text("x");
+             return ferrox::ObjectRef(ferrox::New<SetLeaderboardEntryRequest>(entry).Get());
+         },
+         "SetLeaderboardEntryRequest: \n  entry: \n    leaderboardName: power\n    ownerId: o-1\n"
+         "    value: 7\n    extraInfo: x\n  passthrough: "},
+        {"a null entry list",
+         [] { return ferrox::ObjectRef(ferrox::New<SetLeaderboardEntriesRequest>().Get()); },
+         "SetLeaderboardEntriesRequest: \n  entries: \n  passthrough: "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormText(c.make().Get()), c.text) << c.what;
+}
+
 } // namespace
 } // namespace Vorn::Vornon

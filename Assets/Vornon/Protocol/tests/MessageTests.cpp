@@ -398,6 +398,8 @@ TEST(SessionMessageTest, HandshakeAndTimeTexts) {
     time->SetFailure(ErrorType::TIMEOUT, "late", ErrorAction::HOLD_AND_RESEND);
     auto answer = ferrox::New<CustomGameServerMessageResponse>();
     answer->payload = S("done");
+    auto session = ferrox::New<NewSessionResponse>();
+    session->e = true;
     const std::vector<std::pair<ferrox::ObjectRef, const char*>> cases = {
         {ferrox::ObjectRef(ferrox::New<GetPublicKeyRequest>(S("2.1.9"), S("p-1")).Get()),
          "GetPublicKeyRequest: \n  clientSdkVersion: 2.1.9\n  passthrough: p-1"},
@@ -406,6 +408,9 @@ TEST(SessionMessageTest, HandshakeAndTimeTexts) {
          "GetPublicKeyResponse: \n  p (publicKey): \n  Status: Success"},
         {ferrox::ObjectRef(ferrox::New<NewSessionRequest>(S("2.1.9"), S("key"), S("p-2")).Get()),
          "NewSessionRequest: \n  clientSdkVersion: 2.1.9\n  s (sessionKey): \n  passthrough: p-2"},
+        {ferrox::ObjectRef(session.Get()),
+         "NewSessionResponse: \n  t (serverTime): 01/01/0001 00:00:00\n  e (allowEncryption): "
+         "True\n  c (allowCompression): False\n  Status: Success"},
         {ferrox::ObjectRef(ferrox::New<GetCurrentUTCTimeRequest>(S("hb")).Get()),
          "GetCurrentUTCTimeRequest: \n  passthrough: hb"},
         {ferrox::ObjectRef(time.Get()),

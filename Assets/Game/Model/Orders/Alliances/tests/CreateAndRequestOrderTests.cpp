@@ -190,6 +190,7 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
          [](AllianceOrdersWorld& w) { w.data.joinRequests["abc"].push_back("f1"); },
          VR::JoinRequestAlreadySent},
         {"unknown alliance", "f1", "nope", {}, VR::AllianceDoesNotExist},
+        {"member of another alliance", "p3", "xyz", {}, VR::PlayerIsInAllianceAlready},
         {"applications", "f1", "xyz", {}, VR::Passed},
     };
     for (const Case& c : cases) {

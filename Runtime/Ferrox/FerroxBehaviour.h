@@ -87,6 +87,8 @@ public:
 
     // Called by the render manager for the behaviours in its OnRenderObject list.
     void CallOnRenderObject();
+    // Still in the OnRenderObject list (enabled, with that method).
+    bool IsListedForRenderObject() const { return m_RenderObjectNode.IsInList(); }
     // The camera's image-filter callback (source and destination render textures).
     static void RenderImageCallback(Object* behaviour, Object* source, Object* destination);
     // Called by the GUI manager for each GUI event: 1 when the event was used, else 0.

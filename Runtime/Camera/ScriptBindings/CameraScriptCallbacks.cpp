@@ -69,14 +69,16 @@ public:
     void InvokeOnRenderObject() override {
         Next().InvokeOnRenderObject();
         // The calls may add, remove or destroy behaviours: the list is read first, and each
-        // behaviour is found again by its instance ID before it is called.
+        // behaviour is found again by its instance ID and called only while it is still listed
+        // (one that an earlier listener disabled is skipped).
         std::vector<int> ids;
         for (ListNode* node = g_RenderObjectScripts.head.next; node != &g_RenderObjectScripts.head;
              node = node->next)
             if (node->owner != nullptr)
                 ids.push_back(node->owner->GetInstanceID());
         for (int id : ids)
-            if (FerroxBehaviour* behaviour = AsFerroxBehaviour(ResolveInstanceID(id)))
+            if (FerroxBehaviour* behaviour = AsFerroxBehaviour(ResolveInstanceID(id));
+                behaviour != nullptr && behaviour->IsListedForRenderObject())
                 behaviour->CallOnRenderObject();
     }
 };

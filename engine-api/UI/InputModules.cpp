@@ -607,6 +607,14 @@ FERROX_DESCRIBE(StandaloneInputModule) {
     FERROX_METHOD(builder, get_inputMode);
     FERROX_METHOD(builder, get_allowActivationOnMobileDevice);
     FERROX_METHOD(builder, set_allowActivationOnMobileDevice);
+    FERROX_METHOD(builder, get_horizontalAxis);
+    FERROX_METHOD(builder, set_horizontalAxis);
+    FERROX_METHOD(builder, get_verticalAxis);
+    FERROX_METHOD(builder, set_verticalAxis);
+    FERROX_METHOD(builder, get_submitButton);
+    FERROX_METHOD(builder, set_submitButton);
+    FERROX_METHOD(builder, get_cancelButton);
+    FERROX_METHOD(builder, set_cancelButton);
     FERROX_METHOD(builder, get_inputActionsPerSecond);
     FERROX_METHOD(builder, set_inputActionsPerSecond);
     FERROX_METHOD(builder, UpdateModule, kMethodVirtual);

@@ -154,6 +154,30 @@ public:
     void set_allowActivationOnMobileDevice(bool value) {
         m_AllowActivationOnMobileDevice = value;
     }
+    ferrox::StringRef get_horizontalAxis() {
+        return m_HorizontalAxis;
+    }
+    void set_horizontalAxis(System::String* value) {
+        m_HorizontalAxis = value;
+    }
+    ferrox::StringRef get_verticalAxis() {
+        return m_VerticalAxis;
+    }
+    void set_verticalAxis(System::String* value) {
+        m_VerticalAxis = value;
+    }
+    ferrox::StringRef get_submitButton() {
+        return m_SubmitButton;
+    }
+    void set_submitButton(System::String* value) {
+        m_SubmitButton = value;
+    }
+    ferrox::StringRef get_cancelButton() {
+        return m_CancelButton;
+    }
+    void set_cancelButton(System::String* value) {
+        m_CancelButton = value;
+    }
     float get_inputActionsPerSecond() {
         return m_InputActionsPerSecond;
     }

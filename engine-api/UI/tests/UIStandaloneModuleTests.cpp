@@ -233,6 +233,38 @@ TEST_F(UIStandaloneModuleTest, SubmitCancelAndNavigationOff) {
     EXPECT_EQ(g_Log, (Log{"button:upd"}));
 }
 
+// The axis and button names a scene sets are the ones navigation reads; the defaults go deaf.
+TEST_F(UIStandaloneModuleTest, NavigationReadsTheNamesItIsGiven) {
+    EXPECT_EQ(ferrox::ToUtf8(module->get_horizontalAxis().Get()), "Horizontal");
+    EXPECT_EQ(ferrox::ToUtf8(module->get_verticalAxis().Get()), "Vertical");
+    EXPECT_EQ(ferrox::ToUtf8(module->get_submitButton().Get()), "Submit");
+    EXPECT_EQ(ferrox::ToUtf8(module->get_cancelButton().Get()), "Cancel");
+    module->set_horizontalAxis(S("PadX").Get());
+    module->set_verticalAxis(S("PadY").Get());
+    module->set_submitButton(S("Fire1").Get());
+    module->set_cancelButton(S("Back").Get());
+    system->SetSelectedGameObject(button.Get(), nullptr);
+    g_Log.clear();
+    g_Input.buttonsDown["Submit"] = true;
+    g_Input.buttonsDown["Cancel"] = true;
+    g_Input.axes["Horizontal"] = 1.0f;
+    g_Input.buttonsDown["Horizontal"] = true;
+    Step();
+    EXPECT_EQ(g_Log, (Log{"button:upd"}));
+    g_Log.clear();
+    g_Input.axes["Horizontal"] = 0.0f;
+    g_Input.axes["PadY"] = -0.8f;
+    g_Input.buttonsDown["PadY"] = true;
+    Step();
+    EXPECT_EQ(g_Log, (Log{"button:upd", "button:move"}));
+    g_Log.clear();
+    g_Input.axes["PadY"] = 0.0f;
+    g_Input.buttonsDown["Fire1"] = true;
+    g_Input.buttonsDown["Back"] = true;
+    Step();
+    EXPECT_EQ(g_Log, (Log{"button:upd", "button:submit", "button:cancel"}));
+}
+
 TEST_F(UIStandaloneModuleTest, MouseFramesOverTheCanvas) {
     // The button sits in the middle of the 200x100 screen.
     g_Input.mouse = Vector2f(100.0f, 50.0f);

@@ -8,6 +8,7 @@
 #include "Game/Play/PlayOrdersSeams.h"
 #include "Localization/Strings.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Screens/Home/HomeAllianceWarPlateViewModel.h"
 #include "UI/Screens/Home/HomeItemViewModels.h"
 #include "UI/Screens/Home/HomePlateViewModels.h"
@@ -17,7 +18,9 @@
 #include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
+#include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -128,10 +131,7 @@ ferrox::Ref<IHomeAllianceWarPlateViewModel> MakeAllianceWarPlate(DI::Container* 
                         c->Resolve<Shell::MessageDialogCommand>()));
 }
 
-// Entering the screen sets the main bar's title first, then makes the view model.
 ferrox::Ref<IHomeViewModel> MakeHome(DI::Container* c) {
-    c->Resolve<Shell::SetMainbarTitle>()->Invoke(
-        Localization::Strings::GetString("IDS_MAINBARTITLE_HOME"));
     ferrox::Ref<HomeViewModel> vm = HomeViewModel::New(
         PlayInfo(c), c->TryResolve<Services::ISettings>(), c->TryResolve<Audio::IAudioManager>(),
         c->Resolve<HomeItemViewModelFactory>(), c->Resolve<HomePlateViewModelFactory>(),
@@ -139,31 +139,78 @@ ferrox::Ref<IHomeViewModel> MakeHome(DI::Container* c) {
     return Timed(c, vm);
 }
 
-void SetupView(DI::Container* c, ferrox::Ref<HomeView> view) {
+// The home view from the named object "HomeView", set up and bound; it slides in below the main
+// bar's top strip when its prefab carries the slide, else it opens in place.
+ObjectRef MakeHomeAppearance(DI::Container* c, ferrox::Ref<IHomeViewModel> vm) {
+    ferrox::Ref<OndraEngine::GameObject> go =
+        c->Resolve<OndraEngine::GameObject>(ferrox::NewString(kHomeViewObject));
+    if (!OndraEngine::IsAlive(go))
+        ferrox::RaiseNullReference();
+    ferrox::Ref<HomeView> view = go->GetComponent<HomeView>();
+    if (!view)
+        Shell::RegistrationDetail::RaiseMissingComponent(ferrox::NewString(kHomeViewObject).Get(),
+                                                         ferrox::ClassOf<HomeView>());
     view->Setup(c->TryResolve<Shell::Asset::AgentIconBindingFactory>(),
                 c->TryResolve<Shell::Asset::TextureBindingFactory>());
+    ObjectRef appearance;
+    if (ferrox::Ref<Shell::Dialogs::UpTweenedDialogAppearance> slide =
+            go->GetComponent<Shell::Dialogs::UpTweenedDialogAppearance>()) {
+        slide->SetVerticalLimits(c->Resolve<std::int32_t>(ferrox::NewString("MAIN_BAR_TOP_HEIGHT")),
+                                 0);
+        slide->SetTweenDuration(c->Resolve<float>(ferrox::NewString("DIALOG_TWEEN_DURATION")));
+        appearance = slide;
+    } else {
+        appearance = UIIoC::Common::Views::Appearances::GameObjectAppearance::New(go);
+    }
+    view->set_viewModel(std::move(vm));
+    return appearance;
 }
 
-// The screen state itself (not wrapped), so that the navigation's screen report sees the
-// home view's appearance open.
+// The main bar's title first, then the screen over the registered view-model and appearance
+// functions, resolved when the state is made.
 ObjectRef HomeState(CRef c) {
-    return Shell::RegistrationTools::CreateScreenUIState<IHomeViewModel, HomeView>(
-        c, ferrox::NewString("HomeView"),
-        Shell::RegistrationTools::Factory<IHomeViewModel>::Bind(c, &MakeHome),
-        Shell::RegistrationTools::ViewSetup<HomeView>::Bind(c, &SetupView));
+    const ferrox::Ref<HomeViewModelFunction> viewModels = c->Resolve<HomeViewModelFunction>();
+    const ferrox::Ref<HomeAppearanceFunction> appearances = c->Resolve<HomeAppearanceFunction>();
+    if (!viewModels || !appearances)
+        ferrox::RaiseNullReference();
+    auto title = System::Action<>::Bind(c, [](DI::Container* c) {
+        c->Resolve<Shell::SetMainbarTitle>()->Invoke(
+            Localization::Strings::GetString("IDS_MAINBARTITLE_HOME"));
+    });
+    auto screen = Shell::UIState::New(
+        Shell::ViewModelFactory::Bind(
+            viewModels, [](HomeViewModelFunction* make) -> ObjectRef { return make->Invoke(); }),
+        Shell::ViewAppearanceFactory::Bind(
+            appearances, [](HomeAppearanceFunction* make, ObjectRef vm) -> ObjectRef {
+                return make->Invoke(
+                    ferrox::Ref<IHomeViewModel>(dynamic_cast<IHomeViewModel*>(vm.Get())));
+            }));
+    auto parts = ferrox::ArrayRef<ObjectRef>::New(2);
+    parts[0] = Fsm::DelegateState::New(title, System::Action<>::Static([] {}));
+    parts[1] = screen;
+    return Fsm::MultiState::New(parts);
 }
 
 } // namespace
 
 void HomeRegistrationSteps::Register(const CRef& c) {
     c->Register<Fsm::IState>(ferrox::NewString("HomeUIState"), &HomeState);
+    c->Register<HomeViewModelFunction>(
+        [](CRef c) { return HomeViewModelFunction::Bind(c, &MakeHome); });
     c->Register<HomeItemViewModelFactory>(
         [](CRef c) { return HomeItemViewModelFactory::Bind(c, &MakeHomeItem); });
-    c->Register<HomePlateViewModelFactory>(
-        [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakeHomePlate); });
     c->Register<HomeAllianceWarPlateViewModelFactory>([](CRef c) {
         return HomeAllianceWarPlateViewModelFactory::Bind(c, &MakeAllianceWarPlate);
     });
+    c->Register<HomePlateViewModelFactory>(
+        [](CRef c) { return HomePlateViewModelFactory::Bind(c, &MakeHomePlate); });
+    c->Register<HomeAppearanceFunction>(
+        [](CRef c) { return HomeAppearanceFunction::Bind(c, &MakeHomeAppearance); });
+    c->Register<OndraEngine::GameObject>(ferrox::NewString(kHomeViewObject),
+                                         [](CRef c) -> ferrox::Ref<OndraEngine::GameObject> {
+                                             return Shell::RegistrationDetail::Instantiate(
+                                                 *c, ferrox::NewString(kHomeViewObject).Get());
+                                         });
 }
 
 void HomeRegistration::Register(DI::Container* container) {

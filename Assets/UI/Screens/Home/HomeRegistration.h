@@ -1,17 +1,29 @@
-// The home screen's registration: the state "HomeUIState" (the main bar's title, then the
-// screen over a new home view model and a new "HomeView" instance under "UI2D"), and the item,
-// plate and alliance-war plate view-model factories. Every tap action resolves its navigation
-// command from the container when it runs, so registrations may come in any order.
+// The home screen's registration: the state "HomeUIState" (a state that sets the main bar's
+// title, then the screen over a new home view model and the named object "HomeView", a new
+// instance under "UI2D"), the view-model and appearance functions the state is made from, and
+// the item, plate and alliance-war plate view-model factories. Every tap action resolves its
+// navigation command from the container when it runs, so registrations may come in any order.
 #pragma once
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "ferrox/corlib/System/Delegate.h"
 
 namespace ferrox {
 class Image;
 }
 
 namespace Vorn::Tarnwick::UIIoC::Game::Home {
+
+class IHomeViewModel;
+
+// The named object the home appearance is made from, and the prefab it instantiates.
+inline constexpr const char* kHomeViewObject = "HomeView";
+
+// What "HomeUIState" makes its view models and appearances with (container entries).
+using HomeViewModelFunction = System::Func<ferrox::Ref<IHomeViewModel>>;
+using HomeAppearanceFunction =
+    System::Func<ferrox::Ref<System::Object>, ferrox::Ref<IHomeViewModel>>;
 
 namespace HomeRegistrationSteps {
 void Register(const ferrox::Ref<DI::Container>& container);

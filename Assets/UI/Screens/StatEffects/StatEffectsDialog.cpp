@@ -10,6 +10,7 @@
 #include "UI/Screens/StatEffects/StatEffectsEvents.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -228,7 +229,8 @@ void StatEffectsView::ResetScroll() {
         ItemsScroll->ResetPosition();
 }
 
-// The icon keeps the atlas sprite's size (the widget kit here has no anchors to move).
+// The icon keeps the atlas sprite's size and ends 20 units inside the right edge of what it is
+// anchored to, so that names of any length never push it off the dialog.
 void StatEffectsView::ShowIcon(CoreStat stat) {
     const ferrox::StringRef sprite = ferrox::NewString(StatEffectsIcon(stat));
     if (!StatIcon)
@@ -239,6 +241,12 @@ void StatEffectsView::ShowIcon(CoreStat stat) {
             StatIcon->set_width(data->width);
             StatIcon->set_height(data->height);
         }
+    if (ferrox::Ref<UIWidgetAnchor> anchor =
+            StatIcon->get_gameObject()->GetComponent<UIWidgetAnchor>()) {
+        anchor->leftAbsolute = -(StatIcon->get_width() + 20);
+        anchor->rightAbsolute = -20;
+        anchor->UpdateAnchors();
+    }
 }
 
 void StatEffectsView::Wire() {

@@ -6,6 +6,7 @@
 #include "UI/Framework/Labels/LabelLocalization.h"
 #include "UI/Screens/StatEffects/StatEffectsDialog.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 
@@ -147,6 +148,35 @@ TEST_F(StatEffectsTest, TheViewNamesEntriesInOrderShowsItsGroupsBonusAndIcon) {
     EXPECT_FALSE(view->StatDelta->get_gameObject()->get_activeSelf());
     view->CloseButton->OnClick();
     EXPECT_EQ(Log(), std::vector<std::string>{"close"});
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// The icon keeps its own width and ends 20 units inside the right edge of the frame it follows.
+TEST_F(StatEffectsTest, TheIconSitsTwentyUnitsInsideTheRightEdgeOfItsFrame) {
+    auto view = View();
+    auto frameObject = Child(root, "Frame");
+    auto frame = frameObject->AddComponent<UIWidget>();
+    frame->SetDimensions(300, 100); // x -150..150
+    view->StatIcon->set_pivot(UIWidget::Pivot::Center);
+    view->StatIcon->SetAnchorWithOffsets(frameObject->get_transform(), 0, 0, 0, 0);
+    auto follower = view->StatIcon->get_gameObject()->GetComponent<UIWidgetAnchor>();
+    ASSERT_TRUE(OndraEngine::IsAlive(follower));
+    // Both sides follow the frame's right edge, as the dialog's prefab anchors them; the icon
+    // has the size of its sprite (this test's sprite has no atlas, so the size is set here).
+    follower->SetSide(UIAnchorSide::Left, frameObject->get_transform(), 1.0f, 0);
+    follower->SetSide(UIAnchorSide::Right, frameObject->get_transform(), 1.0f, 0);
+    view->StatIcon->SetDimensions(40, 40);
+    auto vm = Dialog(M::Enums::CoreStat::Defense);
+    ASSERT_EQ(Raised([&] { view->set_viewModel(vm); }), "");
+    EXPECT_EQ(Text(view->StatIcon->get_spriteName()), "ui_iconGlbl_stealth");
+    EXPECT_EQ(follower->leftAbsolute, -60);
+    EXPECT_EQ(follower->rightAbsolute, -20);
+    EXPECT_EQ(view->StatIcon->get_width(), 40);
+    auto corners = view->StatIcon->get_localCorners();
+    const float x = view->StatIcon->get_transform()->get_localPosition().x;
+    EXPECT_FLOAT_EQ(x + corners[0].x, 90.0f);
+    EXPECT_FLOAT_EQ(x + corners[2].x, 130.0f);
     view->set_viewModel(nullptr);
     vm->Destroy();
 }

@@ -41,6 +41,7 @@
 #include "UI/Framework/ScrollViews/ScrollViewsRegistration.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
+#include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Framework/Views/ViewsRegistration.h"
 #include "UI/Screens/Home/HomeFormats.h"
@@ -55,6 +56,7 @@
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Common/ShellComponents.h"
 #include "UI/Shell/Common/UIStates.h"
+#include "UI/Shell/Dialogs/TweenedDialogAppearance.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
@@ -116,6 +118,13 @@ public:
         ++loads;
         GoRef go = OndraEngine::GameObject::New(name);
         go->AddComponent<HomeView>();
+        if (withSlide) {
+            auto slide = go->AddComponent<Shell::Dialogs::UpTweenedDialogAppearance>();
+            slide->tweenPosition = go->AddComponent<TweenPosition>();
+            GoRef bounds = OndraEngine::GameObject::New(S("Bounds").Get());
+            bounds->get_transform()->SetParent(go->get_transform().Get(), false);
+            slide->boundingWidget = bounds->AddComponent<UIWidget>();
+        }
         return go;
     }
     GoRef CreateInstance(System::String* name, OndraEngine::Transform* parent) override {
@@ -127,6 +136,8 @@ public:
         return GoRef(prefab);
     }
     static inline int loads = 0;
+    // The prefab carries the slide below the main bar (the device's prefab does).
+    static inline bool withSlide = false;
 };
 FERROX_DESCRIBE(HomePrefabs) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
@@ -730,6 +741,78 @@ TEST_F(HomeTest, TheStateSetsTheTitleAndShowsTheHomeViewOverItsViewModel) {
     home.Exit();
     Frame();
     EXPECT_FALSE(OndraEngine::IsAlive(view));
+}
+
+// The title comes from a state of its own before the screen's view model exists; the screen
+// is made from the registered functions and the named object "HomeView", a new instance each
+// time it is asked for.
+TEST_F(HomeTest, TheStateSetsTheTitleFirstThenMakesTheScreenFromItsRegisteredParts) {
+    World world(Records("", ""));
+    Use(world);
+    InstallResources();
+    HomePrefabs::loads = 0;
+    ObjectRef state = c->Resolve<Fsm::IState>(S("HomeUIState"));
+    auto* parts = dynamic_cast<Fsm::MultiState*>(state.Get());
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->_states.Length(), 2);
+    EXPECT_TRUE(
+        ferrox::IsInstanceOf(parts->_states[0].Get(), ferrox::ClassOf<Fsm::DelegateState>()));
+    EXPECT_TRUE(ferrox::IsInstanceOf(parts->_states[1].Get(), ferrox::ClassOf<Shell::UIState>()));
+    auto& first = dynamic_cast<Fsm::IState&>(*parts->_states[0]);
+    first.Enter();
+    EXPECT_EQ(s_Navigated, (std::vector<std::string>{"title IDS_MAINBARTITLE_HOME"}));
+    EXPECT_EQ(HomePrefabs::loads, 0);
+    first.Exit();
+    // The named object: a new instance under "UI2D" at every resolve.
+    GoRef one = c->Resolve<OndraEngine::GameObject>(S("HomeView"));
+    GoRef two = c->Resolve<OndraEngine::GameObject>(S("HomeView"));
+    ASSERT_TRUE(OndraEngine::IsAlive(one));
+    EXPECT_NE(one.Get(), two.Get());
+    EXPECT_EQ(one->get_transform()->get_parent().Get(), ui2d->get_transform().Get());
+    OndraEngine::Object::DestroyImmediate(one.Get());
+    OndraEngine::Object::DestroyImmediate(two.Get());
+    // The functions: a new view model each call; the appearance binds it to a new view.
+    ferrox::Ref<IHomeViewModel> vm = c->Resolve<HomeViewModelFunction>()->Invoke();
+    ASSERT_TRUE(vm);
+    ObjectRef appearance = c->Resolve<HomeAppearanceFunction>()->Invoke(vm);
+    EXPECT_TRUE(ferrox::IsInstanceOf(
+        appearance.Get(),
+        ferrox::ClassOf<UIIoC::Common::Views::Appearances::GameObjectAppearance>()));
+    ASSERT_EQ(ui2d->get_transform()->get_childCount(), 1);
+    ferrox::Ref<HomeView> view = ui2d->get_transform()->GetChild(0)->GetComponent<HomeView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->get_viewModel().Get(), vm.Get());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(view->get_gameObject().Get());
+    vm->Destroy();
+}
+
+// A prefab with the slide slides in below the main bar's top strip, over the dialogs' duration.
+TEST_F(HomeTest, TheHomeViewSlidesInBelowTheMainBarsTopStrip) {
+    World world(Records("", ""));
+    Use(world);
+    InstallResources();
+    c->Register<std::int32_t>(S("MAIN_BAR_TOP_HEIGHT"), [](CRef) { return std::int32_t{120}; });
+    c->Register<float>(S("DIALOG_TWEEN_DURATION"), [](CRef) { return 0.3f; });
+    auto root = ui2d->AddComponent<UIRoot>();
+    root->scalingStyle = UIRootScaling::FixedSize;
+    root->manualHeight = 1000;
+    HomePrefabs::withSlide = true;
+    ferrox::Ref<IHomeViewModel> vm = c->Resolve<HomeViewModelFunction>()->Invoke();
+    ObjectRef appearance = c->Resolve<HomeAppearanceFunction>()->Invoke(vm);
+    HomePrefabs::withSlide = false;
+    auto* slide = dynamic_cast<Shell::Dialogs::UpTweenedDialogAppearance*>(appearance.Get());
+    ASSERT_TRUE(slide);
+    EXPECT_FLOAT_EQ(slide->tweenPosition->from.y, 0.0f);
+    EXPECT_FLOAT_EQ(slide->tweenPosition->to.y, 880.0f);
+    EXPECT_FLOAT_EQ(slide->tweenPosition->duration, 0.3f);
+    EXPECT_EQ(slide->boundingWidget->get_height(), 880);
+    ferrox::Ref<HomeView> view = slide->get_gameObject()->GetComponent<HomeView>();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->get_viewModel().Get(), vm.Get());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(view->get_gameObject().Get());
+    vm->Destroy();
 }
 
 TEST_F(HomeTest, TheViewMakesNamedItemViewsAndTheirButtonsDispatch) {

@@ -56,7 +56,7 @@ void RegisterClientPipelineServices(DI::Container* container) {
                                                         SignedInPlayerId(from), LocalRules(from))
                                          .Get());
         });
-    });
+    })->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<ClientKit::Orders::AbstractPipelineStepsFactory>(
             [](ferrox::Ref<DI::Container> c) {
@@ -70,10 +70,12 @@ void RegisterClientPipelineServices(DI::Container* container) {
                 return ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>(steps.Get());
             })
         ->Scoped(DI::Scope::Hierarchy);
-    container->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {
-        return ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory>(
-            ferrox::New<TargetsFactoryImpl>().Get());
-    });
+    container
+        ->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {
+            return ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory>(
+                ferrox::New<TargetsFactoryImpl>().Get());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
 }
 
 } // namespace Vorn::Tarnwick::Game::Orders

@@ -204,7 +204,7 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
         {"Component::GetComponents",
          [&] {
              return Body<ObjectRef(Self, Self)>("OndraEngine.Component::GetComponents")(component,
-                                                                                      nullptr);
+                                                                                        nullptr);
          }},
         {"Component::GetComponentsWithCorrectReturnType",
          [&] {

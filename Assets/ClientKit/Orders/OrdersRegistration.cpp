@@ -52,21 +52,30 @@ void RegisterOrdersClasses(ferrox::Image& image) {
     ferrox::RegisterClass<Hooks::Interceptors>(image, hooks);
 }
 
+// One of each per container hierarchy; the two functions resolve their steps and targets
+// factories at each call.
 void RegisterOrderExecutorServices(DI::Container* container) {
-    container->Register<PipelineFactory>(
-        ferrox::NewString(kPipelineFactoryName), [](ferrox::Ref<DI::Container> c) {
-            return PipelineFactory::Bind(c, [](DI::Container* from) {
-                return ferrox::Ref<System::Object>(
-                    PipelineBuilderImpl::New(from->Resolve<AbstractPipelineStepsFactory>()).Get());
-            });
-        });
-    container->Register<TargetsRegisterFactory>(
-        ferrox::NewString(kTargetsRegisterFactoryName), [](ferrox::Ref<DI::Container> c) {
-            return TargetsRegisterFactory::Bind(c, [](DI::Container* from) {
-                return ferrox::Ref<System::Object>(
-                    TargetsRegisterImpl::New(from->Resolve<AbstractTargetsFactory>()).Get());
-            });
-        });
+    container
+        ->Register<PipelineFactory>(
+            ferrox::NewString(kPipelineFactoryName),
+            [](ferrox::Ref<DI::Container> c) {
+                return PipelineFactory::Bind(c, [](DI::Container* from) {
+                    return ferrox::Ref<System::Object>(
+                        PipelineBuilderImpl::New(from->Resolve<AbstractPipelineStepsFactory>())
+                            .Get());
+                });
+            })
+        ->Scoped(DI::Scope::Hierarchy);
+    container
+        ->Register<TargetsRegisterFactory>(
+            ferrox::NewString(kTargetsRegisterFactoryName),
+            [](ferrox::Ref<DI::Container> c) {
+                return TargetsRegisterFactory::Bind(c, [](DI::Container* from) {
+                    return ferrox::Ref<System::Object>(
+                        TargetsRegisterImpl::New(from->Resolve<AbstractTargetsFactory>()).Get());
+                });
+            })
+        ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<OrderExecutor>([](ferrox::Ref<DI::Container> c) {
             return ferrox::Ref<System::Object>(

@@ -49,14 +49,17 @@ void FollowSignIns(DI::Container* container, const ferrox::Ref<PipelineStepsFact
 } // namespace
 
 void RegisterClientPipelineServices(DI::Container* container) {
-    container->Register<RequesterStepFactory>([](ferrox::Ref<DI::Container> c) {
-        return RequesterStepFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name,
-                                                ferrox::Ref<ContextCallback> action) {
-            return ferrox::Ref<Step>(RequesterStep::New(std::move(name), std::move(action),
-                                                        SignedInPlayerId(from), LocalRules(from))
-                                         .Get());
-        });
-    });
+    container
+        ->Register<RequesterStepFactory>([](ferrox::Ref<DI::Container> c) {
+            return RequesterStepFactory::Bind(c, [](DI::Container* from, ferrox::StringRef name,
+                                                    ferrox::Ref<ContextCallback> action) {
+                return ferrox::Ref<Step>(RequesterStep::New(std::move(name), std::move(action),
+                                                            SignedInPlayerId(from),
+                                                            LocalRules(from))
+                                             .Get());
+            });
+        })
+        ->Scoped(DI::Scope::Hierarchy);
     container
         ->Register<ClientKit::Orders::AbstractPipelineStepsFactory>(
             [](ferrox::Ref<DI::Container> c) {
@@ -70,10 +73,12 @@ void RegisterClientPipelineServices(DI::Container* container) {
                 return ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory>(steps.Get());
             })
         ->Scoped(DI::Scope::Hierarchy);
-    container->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {
-        return ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory>(
-            ferrox::New<TargetsFactoryImpl>().Get());
-    });
+    container
+        ->Register<ClientKit::Orders::AbstractTargetsFactory>([](ferrox::Ref<DI::Container>) {
+            return ferrox::Ref<ClientKit::Orders::AbstractTargetsFactory>(
+                ferrox::New<TargetsFactoryImpl>().Get());
+        })
+        ->Scoped(DI::Scope::Hierarchy);
 }
 
 } // namespace Vorn::Tarnwick::Game::Orders

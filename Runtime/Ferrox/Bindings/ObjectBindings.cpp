@@ -62,6 +62,10 @@ Transform& SelfTransform(ScriptingObjectPtr self) {
 ScriptingClassPtr ClassOfTypeOrRaise(ScriptingObjectPtr type) {
     return ScriptingEnsureNotNull(ScriptingClassFromSystemTypeImpl(ScriptingEnsureNotNull(type)));
 }
+// The array searches answer a null type with an empty array rather than an error.
+ScriptingClassPtr ClassOfTypeOrNone(ScriptingObjectPtr type) {
+    return type != nullptr ? ClassOfTypeOrRaise(type) : nullptr;
+}
 
 // ---- Object ----
 
@@ -137,14 +141,14 @@ ObjectRef Component_GetComponent(ScriptingObjectPtr self, ScriptingObjectPtr typ
 ObjectRef Component_GetComponents(ScriptingObjectPtr self, ScriptingObjectPtr type) {
     GameObject& go = GameObjectOfComponent(self);
     return AdoptScriptObject(
-        GetComponentsFromScripting(go, ClassOfTypeOrRaise(type), false, false, true, false));
+        GetComponentsFromScripting(go, ClassOfTypeOrNone(type), false, false, true, false));
 }
 
 ObjectRef Component_GetComponentsWithCorrectReturnType(ScriptingObjectPtr self,
                                                        ScriptingObjectPtr type) {
     GameObject& go = GameObjectOfComponent(self);
     return AdoptScriptObject(
-        GetComponentsFromScripting(go, ClassOfTypeOrRaise(type), true, false, true, false));
+        GetComponentsFromScripting(go, ClassOfTypeOrNone(type), true, false, true, false));
 }
 
 void Component_GetComponentsForListInternal(ScriptingObjectPtr self, ScriptingObjectPtr searchType,
@@ -204,7 +208,7 @@ ObjectRef GameObject_GetComponentsInternal(ScriptingObjectPtr self, ScriptingObj
                                            std::int32_t searchParents) {
     GameObject& go = SelfGameObject(self);
     return AdoptScriptObject(GetComponentsFromScripting(
-        go, ClassOfTypeOrRaise(type), ScriptingBoolArgument(useSearchTypeAsArrayReturnType),
+        go, ClassOfTypeOrNone(type), ScriptingBoolArgument(useSearchTypeAsArrayReturnType),
         ScriptingBoolArgument(recursive), ScriptingBoolArgument(includeInactive),
         ScriptingBoolArgument(searchParents)));
 }

@@ -14,6 +14,9 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Manifests/Manifests.h"
 
+#include <functional>
+#include <utility>
+
 namespace Vorn::Tarnwick::Game::Orders::Tests {
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -204,6 +207,39 @@ TEST_F(PipelineTest, RegisteredPipelineRunsOrdersForTheSignedInPlayer) {
     EXPECT_EQ(U(::RequesterStateManifest::Context::GetPlayerId(seen)), "backend-8");
     EXPECT_EQ(::RequesterStateManifest::Context::GetRules(seen).Get(), world.rules.Get());
     seen = nullptr;
+    // Every registration of the executor and its pipeline is one object for the container and
+    // its children.
+    ferrox::Ref<DI::Container> child = container->Child();
+    using Resolver = std::function<ferrox::ObjectRef(DI::Container&)>;
+    const std::pair<const char*, Resolver> shared[] = {
+        {"OrderExecutor",
+         [](DI::Container& c) { return c.Resolve<ClientKit::Orders::OrderExecutor>(); }},
+        {"pipeline builder function",
+         [](DI::Container& c) {
+             return ferrox::ObjectRef(c.Resolve<ClientKit::Orders::PipelineFactory>(
+                 S(ClientKit::Orders::kPipelineFactoryName)));
+         }},
+        {"targets register function",
+         [](DI::Container& c) {
+             return ferrox::ObjectRef(c.Resolve<ClientKit::Orders::TargetsRegisterFactory>(
+                 S(ClientKit::Orders::kTargetsRegisterFactoryName)));
+         }},
+        {"AbstractPipelineStepsFactory",
+         [](DI::Container& c) {
+             return c.Resolve<ClientKit::Orders::AbstractPipelineStepsFactory>();
+         }},
+        {"AbstractTargetsFactory",
+         [](DI::Container& c) { return c.Resolve<ClientKit::Orders::AbstractTargetsFactory>(); }},
+        {"RequesterStepFactory",
+         [](DI::Container& c) { return ferrox::ObjectRef(c.Resolve<RequesterStepFactory>()); }},
+    };
+    for (const auto& [label, resolve] : shared) {
+        SCOPED_TRACE(label);
+        ferrox::ObjectRef first = resolve(*container);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(resolve(*container), first);
+        EXPECT_EQ(resolve(*child), first);
+    }
     g_Port = g_Rules = g_Reference = nullptr;
 }
 

@@ -21,6 +21,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -88,12 +90,6 @@ TEST_F(ObjectBindingTest, NullAndDestroyedReceiversRaise) {
                      [](const char* n) { Body<void(Self, Self)>(n)(nullptr, nullptr); }, kNullRef});
     cases.push_back({"OndraEngine.Object::Internal_CloneSingle",
                      [&](const char* n) { Body<ObjectCall>(n)(deadWrapper.Get()); }, kNullRef});
-    cases.push_back({"OndraEngine.GameObject::GetComponentsInternal",
-                     [&](const char* n) {
-                         Body<ObjectRef(Self, Self, int, int, int, int)>(n)(Wrapper(go), nullptr, 0,
-                                                                            0, 0, 0);
-                     },
-                     "System.NullReferenceException: (null)"});
     cases.push_back({"OndraEngine.GameObject::GetComponent",
                      [&](const char* n) { Body<ObjectRef(Self, Self)>(n)(Wrapper(go), nullptr); },
                      "System.ArgumentException: Type cannot be null."});
@@ -197,6 +193,32 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
         "OndraEngine.GameObject::GetComponentsInternal")(self, Type("OndraEngine", "Transform"), 1,
                                                          1, 1, 0);
     EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(all.Get())), 2);
+    // The array searches answer a null type with an empty array of components, not an error.
+    ScriptingObjectPtr component = Wrapper(TransformOf(go));
+    const std::pair<const char*, std::function<ObjectRef()>> nullTypeSearches[] = {
+        {"GameObject::GetComponentsInternal",
+         [&] {
+             return Body<ObjectRef(Self, Self, int, int, int, int)>(
+                 "OndraEngine.GameObject::GetComponentsInternal")(self, nullptr, 1, 1, 1, 0);
+         }},
+        {"Component::GetComponents",
+         [&] {
+             return Body<ObjectRef(Self, Self)>("OndraEngine.Component::GetComponents")(component,
+                                                                                        nullptr);
+         }},
+        {"Component::GetComponentsWithCorrectReturnType",
+         [&] {
+             return Body<ObjectRef(Self, Self)>(
+                 "OndraEngine.Component::GetComponentsWithCorrectReturnType")(component, nullptr);
+         }},
+    };
+    for (const auto& [label, search] : nullTypeSearches) {
+        SCOPED_TRACE(label);
+        ObjectRef none = search();
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(GetScriptingArrayLength(reinterpret_cast<ScriptingArrayPtr>(none.Get())), 0);
+        EXPECT_EQ(none->GetClass()->elementClass, Class("OndraEngine", "Component"));
+    }
     ObjectRef added = Body<ObjectRef(Self, Self)>(
         "OndraEngine.GameObject::Internal_AddComponentWithType")(self, Type("Game", "Stepper"));
     ASSERT_NE(added, nullptr);

@@ -151,7 +151,7 @@ void NanigansService::Init() {
 }
 
 void NanigansService::HandleIapPurchased(IAPRefPtr product) {
-    // A price below zero in the catalogue reports nothing rather than a wrapped amount.
+    // A price below zero in the catalogue reports 0 cents rather than a wrapped amount.
     if (product)
         Nanigans::TrackPurchase(std::string(Nanigans::INSTALL_NAME),
                                 static_cast<std::uint32_t>(std::max(0, PriceInCents(*product))));

@@ -11,7 +11,9 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Scene/AddComponent.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -134,6 +136,78 @@ TEST_F(EventFireTest, PingPongTurnFiresTheEndEventOnce) {
     EXPECT_NEAR(state.GetWrappedTime(), 0.8f, 1e-5f);
     state.UpdateTime(1.6, target); // back down past 0.5
     EXPECT_EQ(Receiver::s_Log, "Int 50;Int 100;Int 50;");
+    DestroySingleObject(clip);
+}
+
+// A handler that moves the state's time or turns or stops its speed: the firing of this update
+// stops at that event, and the next updates go on from where the handler left the state.
+TEST_F(EventFireTest, HandlersThatChangeTheStateSteerTheFiring) {
+    FerroxBehaviour* target = Target();
+    auto* clip = CreateObjectOfClass<AnimationClip>(ClassID_AnimationClip);
+    clip->m_FloatCurves.resize(1);
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(0, 0));
+    clip->m_FloatCurves[0].curve.AddKey(Keyframe(1, 1));
+    for (int hundredths : {20, 50, 90}) {
+        AnimationEvent event = Event("TakesInt");
+        event.time = float(hundredths) / 100.0f;
+        event.intParameter = hundredths;
+        clip->m_Events.push_back(event);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(AnimationState&)> atFifty;
+        // Then, after the update from 0.4 to 0.95:
+        float wrappedAfter;
+        std::function<void(AnimationState&)> later; // run once the handler is gone
+        std::vector<double> laterUpdates;
+        const char* log;
+    };
+    const Case cases[] = {
+        // The time moves: 0.9 does not fire now; the next update searches again from 0.1.
+        {"set time",
+         [](AnimationState& s) { s.SetTime(0.1); },
+         0.1f,
+         nullptr,
+         {1.1},
+         "Int 20;Int 50;Int 20;"},
+        // Reversed at 0.5: it stays there and the next event going down is 0.2, not 0.5 again.
+        {"reverse",
+         [](AnimationState& s) { s.ChangeSpeed(-1.0f); },
+         0.5f,
+         nullptr,
+         {1.05, 1.35},
+         "Int 20;Int 50;Int 20;"},
+        // Stopped at 0.5: paused there; speeding up again goes on after it, with 0.9.
+        {"pause",
+         [](AnimationState& s) { s.ChangeSpeed(0.0f); },
+         0.5f,
+         [](AnimationState& s) { s.ChangeSpeed(1.0f); },
+         {1.4},
+         "Int 20;Int 50;Int 90;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationState state;
+        state.Init("loop", clip, 0, kWrapLoop, false);
+        state.SetEnabled(true, 0);
+        Receiver::s_Log.clear();
+        state.UpdateTime(0.4, target);
+        EXPECT_EQ(Receiver::s_Log, "Int 20;");
+        Receiver::s_AfterInt = [&state, &c](std::int32_t value) {
+            if (value == 50)
+                c.atFifty(state);
+        };
+        state.UpdateTime(0.95, target);
+        Receiver::s_AfterInt = nullptr;
+        EXPECT_EQ(Receiver::s_Log, "Int 20;Int 50;");
+        EXPECT_NEAR(state.GetWrappedTime(), c.wrappedAfter, 1e-5f);
+        EXPECT_NEAR(state.GetTime(), c.wrappedAfter, 1e-5);
+        if (c.later)
+            c.later(state);
+        for (double now : c.laterUpdates)
+            state.UpdateTime(now, target);
+        EXPECT_EQ(Receiver::s_Log, c.log);
+    }
     DestroySingleObject(clip);
 }
 

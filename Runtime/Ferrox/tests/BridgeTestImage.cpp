@@ -373,6 +373,8 @@ FERROX_DESCRIBE(MessengerChild) {
 
 void Receiver::TakesInt(std::int32_t value) {
     s_Log += "Int " + std::to_string(value) + ";";
+    if (s_AfterInt)
+        s_AfterInt(value);
 }
 void Receiver::TakesFloat(float value) {
     s_Log += "Float " + std::to_string(value) + ";";

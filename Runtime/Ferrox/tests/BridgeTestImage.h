@@ -10,6 +10,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace bridgetest {
@@ -364,6 +365,8 @@ public:
     void OnTestTransform(Transform* value);
     void OnTestCollision(Collision* value);
     static inline std::string s_Log;
+    // Run by TakesInt after it logged (a handler that acts on the engine mid-call).
+    static inline std::function<void(std::int32_t)> s_AfterInt;
 };
 
 } // namespace bridgetest

@@ -106,11 +106,10 @@ void ObjectivesItemView::ShowProgress(float progress) {
             fg->get_gameObject()->SetActive(progress > 0.0f);
         ProgressSlider->set_value(progress);
     }
-    if (ProgressLabel) {
-        char percent[32];
-        std::snprintf(percent, sizeof percent, "%g", static_cast<double>(progress * 100.0f));
-        ProgressLabel->set_text(Strings::GetStringFormat("IDS_PROGRESS_COMPLETE", {percent}));
-    }
+    // The percentage goes in as a number, so the catalogue's format decides its digits.
+    if (ProgressLabel)
+        ProgressLabel->set_text(
+            Strings::GetStringFormat("IDS_PROGRESS_COMPLETE", {progress * 100.0f}));
 }
 
 void ObjectivesItemView::AnimateIn(float delay) {

@@ -2851,6 +2851,27 @@ TEST_F(ObjectivesViewTest, ARowLooksClaimedReadyOrUnfinished) {
     vm->Destroy();
 }
 
+// The percentage reaches the catalogue's format as a number: its own digits and rounding apply.
+TEST_F(ObjectivesViewTest, TheProgressLabelFormatsThePercentageAsANumber) {
+    struct Case {
+        const char* format;
+        float progress;
+        const char* shown;
+    };
+    const Case cases[] = {{"{0}% done", 1.0f / 3.0f, "33.33334% done"},
+                          {"{0:0.0}% done", 1.0f / 3.0f, "33.3% done"},
+                          {"{0:F0}%", 0.666f, "67%"},
+                          {"{0}% done", 1.0f, "100% done"}};
+    auto row = Row(Root("row"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        Localization::Testing::InstallCatalogues(
+            {{"en", {{{"", "IDS_PROGRESS_COMPLETE"}, c.format}}}});
+        row->ShowProgress(c.progress);
+        EXPECT_EQ(Text(row->ProgressLabel->get_text()), c.shown);
+    }
+}
+
 TEST_F(ObjectivesViewTest, OnlyTheFirstFourRowsSlideInEachLater) {
     auto screen = Root("ObjectivesView")->AddComponent<Objectives::ObjectivesView>();
     static GORef s_parent;

@@ -231,9 +231,10 @@ void FerroxBehaviour::StopCoroutineByEnumerator(ScriptingObjectPtr enumerator) {
 void FerroxBehaviour::StopAllCoroutines() {
     if (m_Coroutines == nullptr)
         return;
+    // The web-request waits go too: each one's clean-up gives its coroutine's reference back.
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->CancelCallDelayed(GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr,
-                                   nullptr);
+        delayed->CancelCallDelayedForObject(GetInstanceID(), &Coroutine::ContinueCoroutine,
+                                            &WWW::WaitForRequest);
     while (m_Coroutines != nullptr) {
         Coroutine* oldest = m_Coroutines;
         while (oldest->next != nullptr)

@@ -422,7 +422,11 @@ void Coroutine::ReleaseCoroutine(void* record) {
 
 void Coroutine::ReleaseCoroutineOnMainThread(void* record) {
     auto* coroutine = static_cast<Coroutine*>(record);
-    if (coroutine->heldByScriptObject && coroutine->refCount != 0) {
+    // Only the script object's own hold is given up here; a record without it belongs to its
+    // continuations (a second release of the same object must not free a running coroutine).
+    if (!coroutine->heldByScriptObject)
+        return;
+    if (coroutine->refCount != 0) {
         coroutine->heldByScriptObject = false;
         return;
     }

@@ -510,6 +510,34 @@ TEST_F(BehaviourTest, DeactivationEndsAWebRequestWait) {
     ferrox::DrainMainThreadReleases();
 }
 
+// Releasing a running coroutine's script object twice gives up the script's hold once: the
+// record lives on until the coroutine stops, and is freed then.
+TEST_F(BehaviourTest, ASecondReleaseLeavesARunningCoroutineAlone) {
+    GameObject* go = CreateGameObject("C", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    ferrox::ObjectRef held = behaviour->StartCoroutineManaged("Forever", nullptr);
+    ASSERT_TRUE(held);
+    Coroutine* record = behaviour->GetNewestCoroutine();
+    ASSERT_NE(record, nullptr);
+    Coroutine::ReleaseCoroutine(record);
+    Coroutine::ReleaseCoroutine(record);
+    ferrox::DrainMainThreadReleases();
+    EXPECT_EQ(GetLiveCoroutineCount(), 1);
+    EXPECT_EQ(log->Count("coroutine->IsInList()"), 0);
+    // The script call clears the object's record field when it hands the record over.
+    std::memset(reinterpret_cast<char*>(held.Get()) + 16, 0, sizeof(void*));
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "tick;Update;tick;");
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    held = nullptr;
+    DestroyObjectHighLevel(go);
+    ferrox::DrainMainThreadReleases();
+}
+
 TEST_F(BehaviourTest, StopByEnumeratorAndByDeactivation) {
     GameObject* go = CreateGameObject("S", "Transform", nullptr);
     FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");

@@ -159,13 +159,7 @@ Coroutine* FerroxBehaviour::StartCoroutineByName(const char* name, System::Objec
                           GetInstanceID());
         return nullptr;
     }
-    ferrox::ExceptionRef exception;
-    ferrox::ObjectRef result = InvokeMethodChecked(method, argument, &exception);
-    if (exception) {
-        LogScriptingException(exception.Get(), GetInstanceID());
-        return nullptr;
-    }
-    return result ? StartCoroutineIfEnumerator(method, result.Get()) : nullptr;
+    return CallMethodOrCoroutine(method, argument);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include "Core/Log/FormatString.h"
 #include "Core/Log/StringUtilities.h"
 #include "Player/SettingsTransfer.h"
+#include "Serialize/ResourceImage.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/TransferMacros.h"
 
@@ -65,8 +66,12 @@ template <class TransferFunction> void BuildSettings::Transfer(TransferFunction&
     transfer.Transfer(reservedText, "m_ReservedText");
     transfer.Align();
     if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>) {
-        if (transfer.GetCachedReader().HasActiveResourceImage()) {
-            ReadClassHashesFromResourceImage(transfer.GetCachedReader());
+        // A file with a plain resource image keeps the pairs there.
+        CachedReader& reader = transfer.GetCachedReader();
+        if (!reader.HasActiveResourceImage())
+            reader.SetActiveResourceImage(kResourceImagePlain);
+        if (reader.HasActiveResourceImage()) {
+            ReadClassHashesFromResourceImage(reader);
             return;
         }
     }

@@ -112,8 +112,9 @@ TEST_F(SettingsTest, BuildSettingsDefaultBytesAndRoundTrip) {
     DeleteObjectInternal(read);
 }
 
-// With a resource image attached, the class hashes are the pair count and the offset of the
-// pairs in the image; an offset outside the image leaves no hashes and the image is released.
+// In a file with a plain resource image, the class hashes are the pair count and the offset of
+// the pairs in the image; an offset outside the image leaves no hashes and the image is
+// released. A file whose group has no plain image keeps the pairs in the stream.
 TEST_F(SettingsTest, BuildSettingsClassHashesFromAResourceImage) {
     const std::string imagePath =
         ::testing::TempDir() + "build-settings-" + std::to_string(::getpid()) + ".res";
@@ -149,7 +150,6 @@ TEST_F(SettingsTest, BuildSettingsClassHashesFromAResourceImage) {
         StreamedBinaryRead transfer(0);
         transfer.GetCachedReader().InitRead(memory, 0, bytes.size());
         transfer.GetCachedReader().SetResourceImageGroup(&group);
-        transfer.GetCachedReader().SetActiveResourceImage(kResourceImagePlain);
         read->TransferRead(transfer);
         EXPECT_FALSE(transfer.GetCachedReader().HasActiveResourceImage()) << c.offset;
         EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size()) << c.offset;
@@ -162,6 +162,21 @@ TEST_F(SettingsTest, BuildSettingsClassHashesFromAResourceImage) {
         DeleteObjectInternal(source);
         DeleteObjectInternal(read);
     }
+    ResourceImageGroup streamedOnly;
+    streamedOnly.images[kResourceImageStreamed] = std::make_shared<ResourceImage>(imagePath, true);
+    BuildSettings* source = Make<BuildSettings>();
+    source->runtimeClassHashes = {{5, 55u}};
+    const std::vector<uint8_t> bytes = Write(*source);
+    BuildSettings* read = Make<BuildSettings>();
+    MemoryCacheReader memory(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(memory, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImageGroup(&streamedOnly);
+    read->TransferRead(transfer);
+    ASSERT_EQ(read->runtimeClassHashes.size(), 1u);
+    EXPECT_EQ(read->runtimeClassHashes[0].second, 55u);
+    DeleteObjectInternal(source);
+    DeleteObjectInternal(read);
     std::remove(imagePath.c_str());
 }
 

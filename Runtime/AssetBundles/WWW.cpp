@@ -135,16 +135,6 @@ int IsThisWait(void* userData, void* predicateData) {
     return userData == predicateData ? 1 : 0;
 }
 
-void WaitForRequest(Object* object, void* userData) {
-    auto* wait = static_cast<WWWWait*>(userData);
-    if (!wait->request->IsDone())
-        return;
-    wait->resume(object, wait->userData);
-    DelayedCallManager* manager = GetDelayedCallManagerPtr();
-    if (object != nullptr && manager != nullptr)
-        manager->CancelCallDelayed(object->GetInstanceID(), &WaitForRequest, &IsThisWait, wait);
-}
-
 void EndWait(void* userData) {
     auto* wait = static_cast<WWWWait*>(userData);
     wait->request->Release();
@@ -157,6 +147,16 @@ void EndWait(void* userData) {
 constexpr int kWaitCallMode = 2 | 8;
 
 } // namespace
+
+void WWW::WaitForRequest(Object* object, void* userData) {
+    auto* wait = static_cast<WWWWait*>(userData);
+    if (!wait->request->IsDone())
+        return;
+    wait->resume(object, wait->userData);
+    DelayedCallManager* manager = GetDelayedCallManagerPtr();
+    if (object != nullptr && manager != nullptr)
+        manager->CancelCallDelayed(object->GetInstanceID(), &WaitForRequest, &IsThisWait, wait);
+}
 
 void WWW::SetCoroutineCallback(void (*resume)(Object*, void*), Object* object, void* userData,
                                void (*cleanup)(void*)) {

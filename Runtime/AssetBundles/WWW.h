@@ -66,6 +66,9 @@ public:
     // reference on the request.
     void SetCoroutineCallback(void (*resume)(Object*, void*), Object* object, void* userData,
                               void (*cleanup)(void*));
+    // The delayed call through which such a wait polls its request; cancelling it for an object
+    // ends the object's waits (each runs its clean-up).
+    static void WaitForRequest(Object* object, void* userData);
     int GetReferenceCount() const { return m_ReferenceCount.load(std::memory_order_acquire); }
 
     WWW(const WWW&) = delete;

@@ -159,13 +159,7 @@ Coroutine* FerroxBehaviour::StartCoroutineByName(const char* name, System::Objec
                           GetInstanceID());
         return nullptr;
     }
-    ferrox::ExceptionRef exception;
-    ferrox::ObjectRef result = InvokeMethodChecked(method, argument, &exception);
-    if (exception) {
-        LogScriptingException(exception.Get(), GetInstanceID());
-        return nullptr;
-    }
-    return result ? StartCoroutineIfEnumerator(method, result.Get()) : nullptr;
+    return CallMethodOrCoroutine(method, argument);
 }
 
 namespace {
@@ -231,9 +225,10 @@ void FerroxBehaviour::StopCoroutineByEnumerator(ScriptingObjectPtr enumerator) {
 void FerroxBehaviour::StopAllCoroutines() {
     if (m_Coroutines == nullptr)
         return;
+    // The web-request waits go too: each one's clean-up gives its coroutine's reference back.
     if (DelayedCallManager* delayed = GetDelayedCallManagerPtr())
-        delayed->CancelCallDelayed(GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr,
-                                   nullptr);
+        delayed->CancelCallDelayedForObject(GetInstanceID(), &Coroutine::ContinueCoroutine,
+                                            &WWW::WaitForRequest);
     while (m_Coroutines != nullptr) {
         Coroutine* oldest = m_Coroutines;
         while (oldest->next != nullptr)
@@ -421,7 +416,11 @@ void Coroutine::ReleaseCoroutine(void* record) {
 
 void Coroutine::ReleaseCoroutineOnMainThread(void* record) {
     auto* coroutine = static_cast<Coroutine*>(record);
-    if (coroutine->heldByScriptObject && coroutine->refCount != 0) {
+    // Only the script object's own hold is given up here; a record without it belongs to its
+    // continuations (a second release of the same object must not free a running coroutine).
+    if (!coroutine->heldByScriptObject)
+        return;
+    if (coroutine->refCount != 0) {
         coroutine->heldByScriptObject = false;
         return;
     }

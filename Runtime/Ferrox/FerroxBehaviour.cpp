@@ -510,17 +510,15 @@ ferrox::ObjectRef FerroxBehaviour::InvokeMethodChecked(ScriptingMethodPtr method
     return viaReflection.Invoke(exception);
 }
 
-ferrox::ObjectRef FerroxBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method,
-                                                         System::Object* argument) {
+Coroutine* FerroxBehaviour::CallMethodOrCoroutine(ScriptingMethodPtr method,
+                                                  System::Object* argument) {
     ferrox::ExceptionRef exception;
     ferrox::ObjectRef result = InvokeMethodChecked(method, argument, &exception);
     if (exception) {
         LogScriptingException(exception.Get(), GetInstanceID());
         return nullptr;
     }
-    if (result)
-        StartCoroutineIfEnumerator(method, result.Get());
-    return result;
+    return result ? StartCoroutineIfEnumerator(method, result.Get()) : nullptr;
 }
 
 bool FerroxBehaviour::CallMethodByName(const char* name) {

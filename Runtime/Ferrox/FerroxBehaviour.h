@@ -75,8 +75,9 @@ public:
     bool TryCallMethod(ScriptingMethodPtr method);
     ferrox::ObjectRef InvokeMethodChecked(ScriptingMethodPtr method, System::Object* argument,
                                           ferrox::ExceptionRef* exception);
-    ferrox::ObjectRef CallMethodOrCoroutine(ScriptingMethodPtr method,
-                                            System::Object* argument = nullptr);
+    // Runs the method and, when it returns an enumerator, starts it as a coroutine: the
+    // coroutine's record while it waits for something, else none.
+    Coroutine* CallMethodOrCoroutine(ScriptingMethodPtr method, System::Object* argument = nullptr);
     bool CallMethodByName(const char* name);
     void CallReset();
     void CallAwake();

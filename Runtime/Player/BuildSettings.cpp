@@ -5,9 +5,13 @@
 #include "Core/Log/FormatString.h"
 #include "Core/Log/StringUtilities.h"
 #include "Player/SettingsTransfer.h"
+#include "Serialize/ResourceImage.h"
+#include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/TransferMacros.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -61,7 +65,39 @@ template <class TransferFunction> void BuildSettings::Transfer(TransferFunction&
     transfer.Align();
     transfer.Transfer(reservedText, "m_ReservedText");
     transfer.Align();
+    if constexpr (std::is_same_v<TransferFunction, StreamedBinaryRead>) {
+        // A file with a plain resource image keeps the pairs there.
+        CachedReader& reader = transfer.GetCachedReader();
+        if (!reader.HasActiveResourceImage())
+            reader.SetActiveResourceImage(kResourceImagePlain);
+        if (reader.HasActiveResourceImage()) {
+            ReadClassHashesFromResourceImage(reader);
+            return;
+        }
+    }
     TransferAsMap(transfer, runtimeClassHashes, "runtimeClassHashes");
+}
+
+// The stream holds the pair count and the offset of the pairs (first int32, second uint32,
+// 8 bytes each) in the active resource image, which is cleared afterwards.
+void BuildSettings::ReadClassHashesFromResourceImage(CachedReader& reader) {
+    int32_t count = 0;
+    int32_t offset = 0;
+    reader.ReadValue(count);
+    reader.ReadValue(offset);
+    runtimeClassHashes.clear();
+    const size_t bytes = static_cast<size_t>(count > 0 ? count : 0) * 8;
+    const uint8_t* data = count > 0 && offset >= 0 && !reader.IsPastEnd()
+                              ? reader.FetchResourceImageData(static_cast<size_t>(offset), bytes)
+                              : nullptr;
+    reader.SetActiveResourceImage(-1);
+    if (data == nullptr)
+        return;
+    runtimeClassHashes.resize(static_cast<size_t>(count));
+    for (size_t i = 0; i < runtimeClassHashes.size(); ++i) {
+        std::memcpy(&runtimeClassHashes[i].first, data + i * 8, 4);
+        std::memcpy(&runtimeClassHashes[i].second, data + i * 8 + 4, 4);
+    }
 }
 
 IMPLEMENT_OBJECT_SERIALIZE(BuildSettings)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class CachedReader;
+
 class BuildSettings : public GlobalGameManager {
 public:
     static constexpr int kClassID = 141;
@@ -53,6 +55,8 @@ public:
     std::vector<ClassHash> runtimeClassHashes; // ascending class IDs
 
 private:
+    void ReadClassHashesFromResourceImage(CachedReader& reader);
+
     std::vector<std::string> levelFilePaths;
     uint32_t buildVersionNumber = 0;
 };

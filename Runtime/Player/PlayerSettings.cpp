@@ -4,6 +4,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 
 #include "Core/BaseObject/ClassRegistry.h"
+#include "Core/BaseObject/ComponentTransfer.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Log/LogMessage.h"
 #include "Persistence/RenamedFieldRegistry.h"
@@ -91,7 +92,8 @@ template <class TransferFunction> void PlayerSettings::TransferFixedUp(TransferF
     transfer.Align();
     transfer.Transfer(productName, "productName");
     transfer.Align();
-    transfer.Transfer(defaultCursor, "defaultCursor");
+    TransferObjectReference(transfer, defaultCursor.instanceID, "PPtr<Texture2D>", "defaultCursor",
+                            0);
     transfer.Transfer(cursorHotspot, "cursorHotspot");
     transfer.Transfer(defaultScreenWidth, "defaultScreenWidth");
     transfer.Transfer(defaultScreenHeight, "defaultScreenHeight");

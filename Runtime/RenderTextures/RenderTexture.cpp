@@ -214,6 +214,8 @@ bool RenderTexture::Create() {
         colorOptions |= kSurfaceOptionSRGB;
     if (depthTexture)
         colorOptions |= kSurfaceOptionNoTexture;
+    if (m_CreatedFromScript)
+        colorOptions |= kSurfaceOptionCreatedFromScript;
 
     m_ColorHandle = device.CreateRenderColorSurface(colorID, w, h, samples, m_VolumeDepth,
                                                     m_Dimension, m_ColorFormat, colorOptions);
@@ -227,6 +229,8 @@ bool RenderTexture::Create() {
         depthOptions |= kSurfaceOptionPoolDepth;
     if (depthID == 0 && m_DepthFormat == kDepthFormatNone)
         depthOptions |= kSurfaceOptionNoTexture;
+    if (m_CreatedFromScript)
+        depthOptions |= kSurfaceOptionCreatedFromScript;
     m_DepthHandle = device.CreateRenderDepthSurface(depthID, w, h, samples, m_Dimension,
                                                     m_DepthFormat, depthOptions);
     if (m_ColorHandle == nullptr || m_DepthHandle == nullptr) {

@@ -27,6 +27,7 @@ enum : int {
 
 // Options handed to the device's surface creation.
 enum : uint32_t {
+    kSurfaceOptionCreatedFromScript = 1,
     kSurfaceOptionMips = 2,
     kSurfaceOptionSRGB = 4,
     kSurfaceOptionShadowCompare = 8,
@@ -95,6 +96,8 @@ public:
     void SetVolumeDepth(int depth) { m_VolumeDepth = depth; }
     // The pool's request flag 4 (depth-surface option 32).
     void SetPoolDepthOption(bool on) { m_PoolDepthOption = on; }
+    // Made by a script constructor: both device surfaces carry the mark (option 1).
+    void SetCreatedFromScript(bool on) { m_CreatedFromScript = on; }
     // The script setter: bits < 1 none, 1..16 16-bit, more 24-bit.
     static int DepthFormatFromBits(int bits);
 
@@ -108,6 +111,7 @@ public:
     bool GetGenerateMips() const { return m_GenerateMips; }
     bool GetSRGBReadWrite() const { return m_SRGB; }
     bool GetPoolDepthOption() const { return m_PoolDepthOption; }
+    bool IsCreatedFromScript() const { return m_CreatedFromScript; }
     bool IsDepthTextureInUse() const { return m_DepthTextureInUse; }
     TextureID GetSecondaryTextureID() const { return m_SecondaryTexID; }
 
@@ -152,6 +156,7 @@ private:
     bool m_GenerateMips = true;
     bool m_SRGB = false;
     bool m_PoolDepthOption = false;
+    bool m_CreatedFromScript = false;
     bool m_DepthTextureInUse = false;
     TextureID m_SecondaryTexID = 0;
     RenderSurfaceHandle m_ColorHandle = nullptr;

@@ -85,9 +85,13 @@ bool SystemInfo_SupportsRenderTextureFormat(std::int32_t format) {
 // ---- Coroutine ----
 
 // From the script coroutine object's finaliser: its record loses the script object's hold.
+// The field is cleared first, so a release called again (the script may call it before its
+// finaliser does) finds no record.
 void Coroutine_ReleaseCoroutine(ScriptingObjectPtr self) {
-    if (void* record = GetNativeRecordField(self))
+    if (void* record = GetNativeRecordField(self)) {
+        SetNativeRecordField(self, nullptr);
         Coroutine::ReleaseCoroutine(record);
+    }
 }
 
 // ---- ScriptableObject ----

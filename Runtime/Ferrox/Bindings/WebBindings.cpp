@@ -35,8 +35,6 @@ using ferrox::ObjectRef;
 constexpr const char* kDisposedWWW = "WWW class has already been disposed.";
 constexpr const char* kCachedDataOnlyThroughBundle =
     "WWWCached data can only be accessed using the assetBundle property!";
-// WWW::GetType of a cached request.
-constexpr int kCachedRequestType = 2;
 
 WWW& SelfRequest(ScriptingObjectPtr self) {
     return *static_cast<WWW*>(GetNativePointerOrRaise(self, kDisposedWWW));
@@ -116,7 +114,7 @@ ObjectRef WWW_get_responseHeadersString(ScriptingObjectPtr self) {
 
 ObjectRef WWW_get_bytes(ScriptingObjectPtr self) {
     WWW& request = SelfRequest(self);
-    if (request.GetType() == kCachedRequestType) {
+    if (request.GetType() == kWWWCachedType) {
         LogMessage(kCachedDataOnlyThroughBundle, 0, "", __LINE__, kLogModeError);
         return nullptr;
     }

@@ -474,6 +474,70 @@ TEST_F(BehaviourTest, CoroutineWaitsForAWebRequest) {
     EXPECT_EQ(GetLiveCoroutineCount(), 0);
 }
 
+// Deactivating the object while a coroutine waits for a web request ends that wait too: the
+// record is freed, the request loses the wait's reference, and the request finishing later
+// resumes nothing.
+TEST_F(BehaviourTest, DeactivationEndsAWebRequestWait) {
+    WWWScript script;
+    script.body = {'o', 'k'};
+    auto* request = new ScriptedWWW("http://127.0.0.1/ok", script, false, 0, 0);
+    ferrox::ObjectRef holder = ferrox::NewObject(Class("OndraEngine", "WWW"));
+    void* pointer = static_cast<WWW*>(request);
+    std::memcpy(reinterpret_cast<char*>(holder.Get()) + 16, &pointer, sizeof pointer);
+    Stepper::s_Operation = holder;
+
+    GameObject* go = CreateGameObject("R", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    behaviour->StartCoroutineByName("WaitOperation");
+    EXPECT_EQ(request->GetReferenceCount(), 2);
+    EXPECT_EQ(GetLiveCoroutineCount(), 1);
+    go->Deactivate(kNormalDeactivate);
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    EXPECT_EQ(request->GetReferenceCount(), 1);
+    while (request->Step()) {
+    }
+    Frame();
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "w1;");
+    EXPECT_EQ(log->Count("Coroutine continue failure"), 0);
+    Stepper::s_Operation = nullptr;
+    holder = nullptr;
+    DestroyObjectHighLevel(go);
+    request->Release();
+    ferrox::DrainMainThreadReleases();
+}
+
+// Releasing a running coroutine's script object twice gives up the script's hold once: the
+// record lives on until the coroutine stops, and is freed then.
+TEST_F(BehaviourTest, ASecondReleaseLeavesARunningCoroutineAlone) {
+    GameObject* go = CreateGameObject("C", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    ferrox::ObjectRef held = behaviour->StartCoroutineManaged("Forever", nullptr);
+    ASSERT_TRUE(held);
+    Coroutine* record = behaviour->GetNewestCoroutine();
+    ASSERT_NE(record, nullptr);
+    Coroutine::ReleaseCoroutine(record);
+    Coroutine::ReleaseCoroutine(record);
+    ferrox::DrainMainThreadReleases();
+    EXPECT_EQ(GetLiveCoroutineCount(), 1);
+    EXPECT_EQ(log->Count("coroutine->IsInList()"), 0);
+    // The script call clears the object's record field when it hands the record over.
+    std::memset(reinterpret_cast<char*>(held.Get()) + 16, 0, sizeof(void*));
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "tick;Update;tick;");
+    behaviour->StopAllCoroutines();
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    held = nullptr;
+    DestroyObjectHighLevel(go);
+    ferrox::DrainMainThreadReleases();
+}
+
 TEST_F(BehaviourTest, StopByEnumeratorAndByDeactivation) {
     GameObject* go = CreateGameObject("S", "Transform", nullptr);
     FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");

@@ -14,6 +14,9 @@
 #include "Player/PlayerSettings.h"
 #include "Player/QualitySettings.h"
 #include "Player/ResourceManager.h"
+#include "Serialize/MemoryCacheReaders.h"
+#include "Serialize/ResourceImage.h"
+#include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/TypeTree.h"
 #include "Serialize/TypeTreeBuilder.h"
 #include "Testing/EngineWorld.h"
@@ -23,8 +26,12 @@
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +112,74 @@ TEST_F(SettingsTest, BuildSettingsDefaultBytesAndRoundTrip) {
     DeleteObjectInternal(read);
 }
 
+// In a file with a plain resource image, the class hashes are the pair count and the offset of
+// the pairs in the image; an offset outside the image leaves no hashes and the image is
+// released. A file whose group has no plain image keeps the pairs in the stream.
+TEST_F(SettingsTest, BuildSettingsClassHashesFromAResourceImage) {
+    const std::string imagePath =
+        ::testing::TempDir() + "build-settings-" + std::to_string(::getpid()) + ".res";
+    Bytes image;
+    image.Int(-1).Int(1).Int(11).Int(114).Int(static_cast<int32_t>(0xdeadbeefu));
+    {
+        std::ofstream out(imagePath, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(image.data.data()),
+                  static_cast<std::streamsize>(image.data.size()));
+    }
+    ResourceImageGroup group;
+    group.images[kResourceImagePlain] = std::make_shared<ResourceImage>(imagePath, false);
+    struct Case {
+        int32_t count;
+        int32_t offset;
+        std::vector<BuildSettings::ClassHash> want;
+    };
+    const Case cases[] = {{2, 4, {{1, 11u}, {114, 0xdeadbeefu}}},
+                          {1, 12, {{114, 0xdeadbeefu}}},
+                          {2, 16, {}},
+                          {0, 0, {}}};
+    for (const Case& c : cases) {
+        BuildSettings* source = Make<BuildSettings>();
+        source->levels = {"Assets/Scenes/Menu.scene"};
+        std::vector<uint8_t> bytes = Write(*source);
+        bytes.resize(bytes.size() - 4); // the stream's own (empty) pair list
+        Bytes tail;
+        tail.Int(c.count).Int(c.offset);
+        bytes.insert(bytes.end(), tail.data.begin(), tail.data.end());
+        BuildSettings* read = Make<BuildSettings>();
+        read->runtimeClassHashes = {{7, 7u}};
+        MemoryCacheReader memory(bytes);
+        StreamedBinaryRead transfer(0);
+        transfer.GetCachedReader().InitRead(memory, 0, bytes.size());
+        transfer.GetCachedReader().SetResourceImageGroup(&group);
+        read->TransferRead(transfer);
+        EXPECT_FALSE(transfer.GetCachedReader().HasActiveResourceImage()) << c.offset;
+        EXPECT_EQ(transfer.GetCachedReader().End(), bytes.size()) << c.offset;
+        EXPECT_EQ(read->levels, source->levels);
+        ASSERT_EQ(read->runtimeClassHashes.size(), c.want.size()) << c.offset;
+        for (size_t i = 0; i < c.want.size(); ++i) {
+            EXPECT_EQ(read->runtimeClassHashes[i].first, c.want[i].first);
+            EXPECT_EQ(read->runtimeClassHashes[i].second, c.want[i].second);
+        }
+        DeleteObjectInternal(source);
+        DeleteObjectInternal(read);
+    }
+    ResourceImageGroup streamedOnly;
+    streamedOnly.images[kResourceImageStreamed] = std::make_shared<ResourceImage>(imagePath, true);
+    BuildSettings* source = Make<BuildSettings>();
+    source->runtimeClassHashes = {{5, 55u}};
+    const std::vector<uint8_t> bytes = Write(*source);
+    BuildSettings* read = Make<BuildSettings>();
+    MemoryCacheReader memory(bytes);
+    StreamedBinaryRead transfer(0);
+    transfer.GetCachedReader().InitRead(memory, 0, bytes.size());
+    transfer.GetCachedReader().SetResourceImageGroup(&streamedOnly);
+    read->TransferRead(transfer);
+    ASSERT_EQ(read->runtimeClassHashes.size(), 1u);
+    EXPECT_EQ(read->runtimeClassHashes[0].second, 55u);
+    DeleteObjectInternal(source);
+    DeleteObjectInternal(read);
+    std::remove(imagePath.c_str());
+}
+
 TEST_F(SettingsTest, BuildSettingsLevelNamesAndPaths) {
     BuildSettings* empty = Make<BuildSettings>();
     empty->AwakeFromLoad(kDefaultAwakeFromLoad);
@@ -158,6 +233,18 @@ TEST_F(SettingsTest, PlayerSettingsDefaultBytes) {
     e.String("com.Company.ProductName");
     e.Bools({0, 0}).Align();
     EXPECT_EQ(Write(*settings), e.data);
+
+    // The cursor is described as a texture reference, its hotspot as a two-float vector.
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, settings, sizeof(PlayerSettings));
+    settings->TransferTypeTree(builder);
+    EXPECT_EQ(tree.m_Version, 3);
+    std::vector<std::pair<std::string, std::string>> fields;
+    for (const TypeTree& child : tree.m_Children)
+        if (child.m_Name == "defaultCursor" || child.m_Name == "cursorHotspot")
+            fields.emplace_back(child.m_Name, child.m_Type);
+    EXPECT_EQ(fields, (std::vector<std::pair<std::string, std::string>>{
+                          {"defaultCursor", "PPtr<Texture2D>"}, {"cursorHotspot", "Vector2f"}}));
     DeleteObjectInternal(settings);
 }
 

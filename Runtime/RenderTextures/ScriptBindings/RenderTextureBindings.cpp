@@ -23,6 +23,7 @@ void RenderTexture_Internal_CreateRenderTexture(ScriptingObjectPtr self) {
     auto* texture = static_cast<RenderTexture*>(
         ProduceObject<RenderTexture>(kMemTexture, kCreateObjectDefault));
     AssignInstanceID(texture);
+    texture->SetCreatedFromScript(true);
     texture->Reset();
     ConnectScriptingWrapperToObject(self, texture);
     texture->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));

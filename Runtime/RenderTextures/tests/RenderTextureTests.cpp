@@ -92,6 +92,22 @@ TEST_F(RenderTextureTest, CreatePassesSurfaceIDsAndOptions) {
     EXPECT_FALSE(t->IsCreated());
 }
 
+// A render texture made by a script constructor hands its mark to both device surfaces.
+TEST_F(RenderTextureTest, ScriptCreatedTargetsMarkBothSurfaces) {
+    for (const bool fromScript : {false, true}) {
+        device.created.clear();
+        RenderTexture* t = MakeTexture(64, 64, 0, 2);
+        t->SetGenerateMips(false);
+        t->SetCreatedFromScript(fromScript);
+        ASSERT_TRUE(t->Create());
+        ASSERT_EQ(device.created.size(), 2u);
+        for (const auto& surface : device.created)
+            EXPECT_EQ((surface.flags & kSurfaceOptionCreatedFromScript) != 0, fromScript)
+                << surface.color;
+        t->Release();
+    }
+}
+
 TEST_F(RenderTextureTest, AntiAliasedTargetGetsAResolveSurface) {
     gGraphicsCaps.hasMultiSample = true;
     gGraphicsCaps.hasMultiSampleAutoResolve = false;

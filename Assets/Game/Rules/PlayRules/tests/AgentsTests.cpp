@@ -379,7 +379,10 @@ TEST_F(AgentsTest, PlayerGrantsReachTheXpSlotWholeAndTheOthersByTheirGain) {
         int grant;
         int xpPlain, xpGainer;
     } cases[] = {
-        {false, 100, 100, 30}, {false, 5, 5, 2}, {false, 1, 1, 0}, {true, 100, 0, 100},
+        {false, 100, 100, 30},
+        {false, 5, 5, 2},
+        {false, 1, 1, 0},
+        {true, 100, 0, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.grant) + (c.gainerInXpSlot ? " gainer first" : ""));

@@ -5,7 +5,9 @@
 
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
+#include "Foundation/Plexa/Exceptions.h"
 #include "Foundation/Plexa/Math.h"
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Effects/EffectRules.h"
 #include "Game/Model/Effects/EffectsStack.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -176,11 +178,20 @@ std::int32_t AllianceRules::GetXPRequiredForLevel(std::int32_t level) {
 
 void AllianceRules::GrantXP(std::int32_t amount) {
     AllianceState& s = S();
-    s.xp += amount;
-    s.xpNextLevel += amount;
-    while (s.xpNextLevel >= GetXPRequiredForLevel(s.level + 1)) {
-        s.level += 1;
-        s.xpNextLevel -= GetXPRequiredForLevel(s.level);
+    s.xp = Plexa::WrapAdd(s.xp, amount);
+    s.xpNextLevel = Plexa::WrapAdd(s.xpNextLevel, amount);
+    while (true) {
+        const std::int32_t next = Plexa::WrapAdd(s.level, 1);
+        const std::int32_t required = GetXPRequiredForLevel(next);
+        if (s.xpNextLevel < required)
+            break;
+        // Subtracting a requirement below 1 never lowers the counter: the loop would not end.
+        if (required < 1)
+            Plexa::Exceptions::ThrowRuntime("AllianceRules::GrantXP() -> the XP requirement of "
+                                            "level " +
+                                            std::to_string(next) + " is below 1");
+        s.level = next;
+        s.xpNextLevel = Plexa::WrapSub(s.xpNextLevel, GetXPRequiredForLevel(s.level));
     }
 }
 
@@ -196,8 +207,9 @@ std::int32_t AllianceRules::GetFunds() {
 
 std::int32_t AllianceRules::GetMaxXP() {
     std::int32_t sum = 0;
-    for (std::int32_t i = 1; i <= S().level + 1; ++i)
-        sum += GetXPRequiredForLevel(i);
+    const std::int64_t last = static_cast<std::int64_t>(S().level) + 1;
+    for (std::int64_t i = 1; i <= last; ++i)
+        sum = Plexa::WrapAdd(sum, GetXPRequiredForLevel(static_cast<std::int32_t>(i)));
     return sum;
 }
 

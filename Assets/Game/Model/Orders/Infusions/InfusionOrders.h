@@ -216,6 +216,7 @@ public:
 class FindBossOrder final : public PlayerOrder {
     FERROX_CLASS(FindBossOrder, PlayerOrder)
 public:
+    using Info = AllianceIdInfo;
     VORN_FINDBOSSORDER_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t PUBLIC_BOSS_COUNT = 10;
     static constexpr std::int32_t ALLIANCE_BOSS_COUNT = 50;

@@ -76,6 +76,22 @@ TEST_F(BastionTest, XpLevelsByTheFormula) {
     EXPECT_EQ(w.A().xpNextLevel, -4);
 }
 
+TEST_F(BastionTest, XpCurvesWithoutARequirementRaiseInsteadOfLevellingForever) {
+    // Curves that give 0, or a negative requirement, from level 2 on: no grant would stop.
+    const char* curves[] = {R"(allianceXpCoef_a="0" allianceXpCoef_b="0" allianceXpCoef_c="0")",
+                            R"(allianceXpCoef_c="-10")"};
+    for (const char* curve : curves) {
+        SCOPED_TRACE(curve);
+        AllianceWorld w("", curve);
+        const std::int32_t level = w.A().level;
+        EXPECT_EQ(MessageOf([&] { w.alliance->GrantXP(10); }),
+                  "RuntimeException: AllianceRules::GrantXP() -> the XP requirement of level 2 "
+                  "is below 1");
+        EXPECT_EQ(w.A().level, level);
+        EXPECT_EQ(w.A().xp, 10);
+    }
+}
+
 TEST_F(BastionTest, GridGeometryAndNames) {
     AllianceWorld w;
     EXPECT_EQ(Ids(w.alliance->GetStructureNeighbours(w.Str("str_1").Get())),

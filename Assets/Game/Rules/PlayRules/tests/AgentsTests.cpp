@@ -366,5 +366,37 @@ TEST_F(AgentsTest, CappedAgentStillShares) {
     w.rules->GrantAgentXP(999, 10);
 }
 
+// A player's grant passes to the active team: the agent in the XP slot (slot 1, the first
+// GainXP slot) takes the whole amount, every other agent its effective XP gain in percent,
+// rounded half away from zero, and nothing when that rounds below 1.
+TEST_F(AgentsTest, PlayerGrantsReachTheXpSlotWholeAndTheOthersByTheirGain) {
+    const std::string gainer =
+        R"(<r refClass="EffectRef" id="gain30" target="XPGained" operation="DeltaFixed" impact="Persistent" domainsIds="Agent" stacked="true" values="1:30"/>
+    <r refClass="AgentTalentRef" id="tgain" effectIds="gain30" descriptionId="gain"/>
+    <r refClass="AgentRef" id="gainer" isInShop="false" talentIds="tgain" tDelta_O="1:1" tDelta_D="1:1"/>)";
+    const struct {
+        bool gainerInXpSlot;
+        int grant;
+        int xpPlain, xpGainer;
+    } cases[] = {
+        {false, 100, 100, 30},
+        {false, 5, 5, 2},
+        {false, 1, 1, 0},
+        {true, 100, 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.grant) + (c.gainerInXpSlot ? " gainer first" : ""));
+        World w(AgentRecords() + gainer);
+        w.Get<AgentRef>("sa")->rarityRef->trainingLevelsCaps->set_Item(0, 99);
+        auto plain = w.AddAgent("sa");
+        auto gaining = w.AddAgent("gainer");
+        w.Seat(c.gainerInXpSlot ? 1 : 0, plain->passport);
+        w.Seat(c.gainerInXpSlot ? 0 : 1, gaining->passport);
+        w.rules->GrantXpToAgentInActiveTeam(c.grant);
+        EXPECT_EQ(plain->xp, c.xpPlain);
+        EXPECT_EQ(gaining->xp, c.xpGainer);
+    }
+}
+
 } // namespace
 } // namespace Vorn::Tarnwick::Game::Model::Rules::Tests

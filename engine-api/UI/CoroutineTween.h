@@ -47,8 +47,16 @@ struct ColorTween final : ITweenValue {
     // The interpolated colour to the target; RGB keeps the start alpha, Alpha the start
     // colour's red, green and blue.
     void TweenValue(float floatPercentage) override;
+    Color get_startColor() const { return m_StartColor; }
+    void set_startColor(Color value) { m_StartColor = value; }
+    Color get_targetColor() const { return m_TargetColor; }
+    void set_targetColor(Color value) { m_TargetColor = value; }
+    ColorTweenMode get_tweenMode() const { return m_TweenMode; }
+    void set_tweenMode(ColorTweenMode value) { m_TweenMode = value; }
     bool get_ignoreTimeScale() override { return m_IgnoreTimeScale; }
+    void set_ignoreTimeScale(bool value) { m_IgnoreTimeScale = value; }
     float get_duration() override { return m_Duration; }
+    void set_duration(float value) { m_Duration = value; }
     bool ValidTarget() override { return m_Target != nullptr; }
     bool GetIgnoreTimescale() { return m_IgnoreTimeScale; }
     float GetDuration() { return m_Duration; }

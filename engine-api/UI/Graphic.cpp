@@ -500,11 +500,11 @@ void Graphic::CrossFadeColor(Color targetColor, float duration, bool ignoreTimeS
         return;
     using Mode = CoroutineTween::ColorTween::ColorTweenMode;
     CoroutineTween::ColorTween tween;
-    tween.m_TweenMode = useRGB && useAlpha ? Mode::All : (useRGB ? Mode::RGB : Mode::Alpha);
-    tween.m_Duration = duration;
-    tween.m_StartColor = current;
-    tween.m_TargetColor = targetColor;
-    tween.m_IgnoreTimeScale = ignoreTimeScale;
+    tween.set_tweenMode(useRGB && useAlpha ? Mode::All : (useRGB ? Mode::RGB : Mode::Alpha));
+    tween.set_duration(duration);
+    tween.set_startColor(current);
+    tween.set_targetColor(targetColor);
+    tween.set_ignoreTimeScale(ignoreTimeScale);
     tween.AddOnChangedCallback(
         Events::OndraActionOf<Color>::Bind(renderer, [](CanvasRenderer* target, Color color) {
             target->SetColor(color);

@@ -201,6 +201,10 @@ bool Selectable::IsPressed() {
     return IsActive() && isPointerInside && isPointerDown;
 }
 
+bool Selectable::IsPressed(EventSystems::BaseEventData*) {
+    return IsPressed();
+}
+
 bool Selectable::IsHighlighted(EventSystems::BaseEventData* eventData) {
     if (!IsActive() || IsPressed())
         return false;
@@ -505,7 +509,7 @@ FERROX_DESCRIBE(Selectable) {
     FERROX_METHOD(builder, OnDidApplyAnimationProperties, kMethodVirtual);
     FERROX_METHOD(builder, OnCanvasGroupChanged, kMethodVirtual);
     FERROX_METHOD(builder, OnSetProperty);
-    FERROX_METHOD(builder, IsPressed);
+    builder.Def<static_cast<bool (Selectable::*)()>(&Selectable::IsPressed)>("IsPressed");
     FERROX_METHOD(builder, IsHighlighted);
     FERROX_METHOD(builder, UpdateSelectionState);
     FERROX_METHOD(builder, FindSelectable);

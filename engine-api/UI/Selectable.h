@@ -12,6 +12,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace OndraEngine {
 class Animator;
@@ -43,7 +44,18 @@ struct Navigation {
     ferrox::Ref<Selectable> m_SelectOnLeft;
     ferrox::Ref<Selectable> m_SelectOnRight;
 
+    using Mode = NavigationMode;
     static Navigation get_defaultNavigation() { return Navigation{}; }
+    Mode get_mode() const { return m_Mode; }
+    void set_mode(Mode value) { m_Mode = value; }
+    ferrox::Ref<Selectable> get_selectOnUp() const { return m_SelectOnUp; }
+    void set_selectOnUp(Selectable* value) { m_SelectOnUp = value; }
+    ferrox::Ref<Selectable> get_selectOnDown() const { return m_SelectOnDown; }
+    void set_selectOnDown(Selectable* value) { m_SelectOnDown = value; }
+    ferrox::Ref<Selectable> get_selectOnLeft() const { return m_SelectOnLeft; }
+    void set_selectOnLeft(Selectable* value) { m_SelectOnLeft = value; }
+    ferrox::Ref<Selectable> get_selectOnRight() const { return m_SelectOnRight; }
+    void set_selectOnRight(Selectable* value) { m_SelectOnRight = value; }
     friend bool operator==(const Navigation& a, const Navigation& b) {
         return a.m_Mode == b.m_Mode && a.m_SelectOnUp == b.m_SelectOnUp &&
                a.m_SelectOnDown == b.m_SelectOnDown && a.m_SelectOnLeft == b.m_SelectOnLeft &&
@@ -61,6 +73,18 @@ struct ColorBlock {
 
     // White; 245; 200; 200 at alpha 128 (of 255); multiplier 1, fade 0.1 s.
     static ColorBlock get_defaultColorBlock();
+    Color get_normalColor() const { return m_NormalColor; }
+    void set_normalColor(Color value) { m_NormalColor = value; }
+    Color get_highlightedColor() const { return m_HighlightedColor; }
+    void set_highlightedColor(Color value) { m_HighlightedColor = value; }
+    Color get_pressedColor() const { return m_PressedColor; }
+    void set_pressedColor(Color value) { m_PressedColor = value; }
+    Color get_disabledColor() const { return m_DisabledColor; }
+    void set_disabledColor(Color value) { m_DisabledColor = value; }
+    float get_colorMultiplier() const { return m_ColorMultiplier; }
+    void set_colorMultiplier(float value) { m_ColorMultiplier = value; }
+    float get_fadeDuration() const { return m_FadeDuration; }
+    void set_fadeDuration(float value) { m_FadeDuration = value; }
     friend bool operator==(const ColorBlock& a, const ColorBlock& b);
 };
 
@@ -68,6 +92,14 @@ struct SpriteState {
     ferrox::Ref<Sprite> m_HighlightedSprite;
     ferrox::Ref<Sprite> m_PressedSprite;
     ferrox::Ref<Sprite> m_DisabledSprite;
+    ferrox::Ref<Sprite> get_highlightedSprite() const { return m_HighlightedSprite; }
+    void set_highlightedSprite(ferrox::Ref<Sprite> value) {
+        m_HighlightedSprite = std::move(value);
+    }
+    ferrox::Ref<Sprite> get_pressedSprite() const { return m_PressedSprite; }
+    void set_pressedSprite(ferrox::Ref<Sprite> value) { m_PressedSprite = std::move(value); }
+    ferrox::Ref<Sprite> get_disabledSprite() const { return m_DisabledSprite; }
+    void set_disabledSprite(ferrox::Ref<Sprite> value) { m_DisabledSprite = std::move(value); }
     friend bool operator==(const SpriteState& a, const SpriteState& b) {
         return a.m_HighlightedSprite == b.m_HighlightedSprite &&
                a.m_PressedSprite == b.m_PressedSprite && a.m_DisabledSprite == b.m_DisabledSprite;
@@ -220,6 +252,8 @@ public:
     void OnSetProperty();
 
     bool IsPressed();
+    // The same answer: the event data plays no part.
+    bool IsPressed(EventSystems::BaseEventData* eventData);
     bool IsHighlighted(EventSystems::BaseEventData* eventData);
     void UpdateSelectionState(EventSystems::BaseEventData* eventData);
     void EvaluateAndTransitionToSelectionState(EventSystems::BaseEventData* eventData);

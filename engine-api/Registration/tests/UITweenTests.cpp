@@ -2,6 +2,7 @@
 // channel modes, a second start replacing the first, an inactive container and a missing one.
 #include "EngineApiTest.h"
 
+#include "Time/TimeManager.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/UI/CoroutineTween.h"
 #include "engine-api/UI/Graphic.h"
@@ -92,6 +93,32 @@ TEST_F(UITweenTest, ASecondStartReplacesTheFirst) {
     }
     EXPECT_LE(firstSteps, 1);
     EXPECT_EQ(g_Seen.back().b, 1.0f);
+}
+
+// With the game's time stopped, a tween on scaled time holds still; one on unscaled time ends.
+TEST_F(UITweenTest, OnlyAnUnscaledTweenMovesWhileTimeIsStopped) {
+    struct Case {
+        bool ignoreTimeScale;
+        bool reachesTarget;
+    } cases[] = {{false, false}, {true, true}};
+    TimeManager& time = GetTimeManager();
+    const float before = time.GetTimeScale();
+    for (const Case& c : cases) {
+        g_Seen.clear();
+        time.SetTimeScale(0.0f);
+        ColorTween tween = Tween(Color(0, 0, 0, 1), Color(1, 1, 1, 1), 0.1f);
+        tween.set_ignoreTimeScale(c.ignoreTimeScale);
+        runner->StartTween(tween);
+        for (int i = 0; i < 10; ++i)
+            Frame();
+        time.SetTimeScale(before);
+        const bool reached = !g_Seen.empty() && g_Seen.back().r == 1.0f;
+        EXPECT_EQ(reached, c.reachesTarget) << "ignoreTimeScale " << c.ignoreTimeScale;
+        // A first step taken inside the start may still use the last running frame's time;
+        // after it, a scaled tween holds its fraction.
+        for (const Color& seen : g_Seen)
+            EXPECT_TRUE(c.reachesTarget || seen.r == g_Seen.front().r);
+    }
 }
 
 TEST_F(UITweenTest, WithoutAContainerNothingStarts) {

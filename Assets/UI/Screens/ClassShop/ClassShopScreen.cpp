@@ -426,10 +426,10 @@ void ClassShopView::SelectScrollSprite(std::int32_t index) {
         return;
     // Every dot but the selected one shows; the glow takes the selected dot's place.
     for (std::int32_t i = 0; i < ScrollSprites.Length(); ++i)
-        if (const ferrox::Ref<OndraEngine::GameObject>& dot = ScrollSprites[i])
-            dot->SetActive(i != index);
+        if (const ferrox::Ref<::UISprite>& dot = ScrollSprites[i])
+            dot->get_gameObject()->SetActive(i != index);
     if (GlowScrollSprite && index >= 0 && index < ScrollSprites.Length())
-        if (const ferrox::Ref<OndraEngine::GameObject>& dot = ScrollSprites[index])
+        if (const ferrox::Ref<::UISprite>& dot = ScrollSprites[index])
             GlowScrollSprite->set_localPosition(dot->get_transform()->get_localPosition());
 }
 

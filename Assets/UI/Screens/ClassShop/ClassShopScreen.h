@@ -197,7 +197,7 @@ VORN_SHELL_DELEGATE(
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::Views::DelayDelegateCall>, DelayCall,           \
       ferrox::kFieldPublic)                                                                        \
     F(ferrox::Ref<::UICenterOnChild>, PlatesCenterOnChild, ferrox::kFieldPublic)                   \
-    F(ferrox::ArrayRef<ferrox::Ref<OndraEngine::GameObject>>, ScrollSprites, ferrox::kFieldPublic) \
+    F(ferrox::ArrayRef<ferrox::Ref<::UISprite>>, ScrollSprites, ferrox::kFieldPublic)              \
     F(ferrox::Ref<OndraEngine::Transform>, GlowScrollSprite, ferrox::kFieldPublic)                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::ClassShop::SelectablePlayerClassItemViewFactory>, \
       _itemViewFactory, ferrox::kFieldPrivate)                                                     \

@@ -117,6 +117,8 @@ VORN_SHELL_DELEGATE(HPRestorationAppearanceFactory, ferrox::Ref<System::Object>,
 class RefillEnergyRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(RefillEnergyRegistration, System::Object)
 public:
+    using ViewModelFactory = HPRestorationViewModelFactory;
+    using AppearanceFactory = HPRestorationAppearanceFactory;
     RefillEnergyRegistration() = default;
     void Register(DI::Container* container) override;
 };

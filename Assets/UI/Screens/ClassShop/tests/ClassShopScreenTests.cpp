@@ -388,6 +388,55 @@ TEST_F(ClassShopTest, TheArrowsWrapAroundTheStripAndEachPressSelectsTwice) {
     Close(view, vm);
 }
 
+// The page dots: every dot shows but the selected class's, whose place the glow takes; the
+// glow follows the selection made by the initial centring and by the arrows.
+TEST_F(ClassShopTest, TheGlowTakesTheSelectedClassDotAndTheOtherDotsShow) {
+    World w(kFive);
+    Compose(w);
+    Activate(w, "c3");
+    auto vm = Open(w);
+    auto view = View(w, vm);
+    GoRef dots = OndraEngine::GameObject::New(S("ScrollSprites").Get());
+    dots->get_transform()->SetParent(view->get_transform().Get(), false);
+    view->ScrollSprites = ferrox::ArrayRef<ferrox::Ref<UISprite>>::New(5);
+    for (int i = 0; i < 5; ++i) {
+        GoRef dot = OndraEngine::GameObject::New(S("Dot").Get());
+        dot->get_transform()->SetParent(dots->get_transform().Get(), false);
+        dot->get_transform()->set_localPosition(OndraEngine::Vector3{24.0f * i, -34.0f, 0.0f});
+        view->ScrollSprites[i] = dot->AddComponent<UISprite>();
+    }
+    GoRef glow = OndraEngine::GameObject::New(S("Glow").Get());
+    glow->get_transform()->SetParent(dots->get_transform().Get(), false);
+    view->GlowScrollSprite = glow->get_transform();
+    auto shown = [&] {
+        std::string marks;
+        for (int i = 0; i < 5; ++i)
+            marks += view->ScrollSprites[i]->get_gameObject()->get_activeSelf() ? 'o' : '-';
+        return marks;
+    };
+    struct Step {
+        const char* what;
+        int press; // 0 none, 1 next, -1 previous
+        const char* dots;
+        float glowX;
+    } steps[] = {{"initial centring", 0, "oo-oo", 48.0f},
+                 {"next", 1, "ooo-o", 72.0f},
+                 {"previous twice", -1, "o-ooo", 24.0f}};
+    for (const Step& step : steps) {
+        if (step.press == 1)
+            view->NextClassButton->OnClick();
+        if (step.press == -1) {
+            view->PrevClassButton->OnClick();
+            Frames(view, 1);
+            view->PrevClassButton->OnClick();
+        }
+        Frames(view, 2);
+        EXPECT_EQ(shown(), step.dots) << step.what;
+        EXPECT_EQ(glow->get_transform()->get_localPosition().x, step.glowX) << step.what;
+    }
+    Close(view, vm);
+}
+
 TEST_F(ClassShopTest, TheStripSpringsToTheActivePlateAndADragEndsOnThePlateNearestTheMiddle) {
     World w(kFive);
     Compose(w);

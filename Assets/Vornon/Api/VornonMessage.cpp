@@ -168,7 +168,10 @@ void VornonMessage::Send(float seconds) {
 
 void VornonMessage::Send(OnResponse callback) {
     m_OnResponse = std::move(callback);
-    Send();
+    if (m_CallbackSendTimeout)
+        Send(*m_CallbackSendTimeout);
+    else
+        Send();
 }
 
 void VornonMessage::Send(OnResponse callback, float seconds) {

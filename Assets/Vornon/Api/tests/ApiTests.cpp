@@ -2022,6 +2022,49 @@ TEST_F(ApiTest, DocumentAndQueuedItemRequestsTestTheirOwnFieldsAndWaitTheirOwnTi
         operation->Cancel();
 }
 
+// The longer wait of the document reads and writes belongs to their operations: one made from
+// a ready request waits it too when sent with a callback alone, and only then.
+TEST_F(ApiTest, DocumentOperationsFromReadyRequestsWaitTheirOwnTime) {
+    EdgePeer peer; // answers nothing: the operations wait until cancelled
+    ConnectTo(peer);
+    const float plain = VornonMessage::DEFAULT_TIMEOUT;
+    const float document = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+    using Request = std::function<ferrox::Ref<AbstractVornonMessage>()>;
+    using Sending = std::function<void(VornonMessage&)>;
+    const Request read = [] { return ferrox::New<GetDocumentByIdRequest>(S("d-1")); };
+    const Request erase = [] { return ferrox::New<DeleteDocumentByIdRequest>(S("d-1")); };
+    const Sending callbackAlone = [](VornonMessage& m) { m.Send([](VornonMessage&) {}); };
+    const Sending callbackAndTime = [](VornonMessage& m) { m.Send([](VornonMessage&) {}, 3.0f); };
+    const Sending neither = [](VornonMessage& m) { m.Send(); };
+    struct Case {
+        const char* what;
+        Request request;
+        Sending send;
+        float timeout;
+    };
+    const Case cases[] = {
+        {"read, callback alone", read, callbackAlone, document},
+        {"read, callback and time-out", read, callbackAndTime, 3.0f},
+        {"read, neither", read, neither, plain},
+        {"delete, callback alone", erase, callbackAlone, plain},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> waiting;
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(c.request());
+        c.send(*operation);
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, c.timeout) << c.what;
+        waiting.push_back(operation);
+    }
+    // Through the facade without a callback or a time-out the read waits the usual time.
+    ferrox::Ref<VornonMessage> bare = VornonImpl::Instance()->GetDocumentById(S("d-2"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->timeout, plain);
+    waiting.push_back(bare);
+    for (const auto& operation : waiting)
+        operation->Cancel();
+}
+
 TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     EdgePeer peer;
     peer.SetAnswer("fprq", {"fprp", {}, {}});

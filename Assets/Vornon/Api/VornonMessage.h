@@ -194,9 +194,9 @@ struct VornonInternal {
                             std::optional<float> timeoutInSeconds);
 };
 
-// The operation of a ready request of the current time, the public key, a new session, the
-// nickname change or the custom game server (these are not service requests of the schema),
-// or null for another class.
+// The operation of a ready request of the login, registration and association, the current
+// time, the public key, a new session, the nickname change or the custom game server (these
+// are not service requests of the schema), or null for another class.
 ferrox::Ref<VornonMessage>
 MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request);
 

@@ -13,8 +13,8 @@ namespace Vorn::Vornon {
 const ferrox::Class* ResponseClassOf(const ferrox::Class* requestClass);
 // An operation for the request: it is answered by ResponseClassOf and refuses to send (with
 // INVALID_PARAMETERS) while a required field is unset (a document read or write sent with a
-// callback alone waits DEFAULT_DOCUMENT_TIMEOUT); the current time, the public key, a new
-// session, the nickname change and the custom game server get MakeSessionRequestOperation's.
+// callback alone waits DEFAULT_DOCUMENT_TIMEOUT); the logins, the current time, the public key, a
+// new session, the nickname change and the custom game server get MakeSessionRequestOperation's.
 // System.ArgumentException when the request is null or of none of these.
 ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessage> request);
 // Makes the operation and sends it by the four rules (callback and time-out, time-out only,

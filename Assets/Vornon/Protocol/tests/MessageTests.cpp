@@ -21,8 +21,8 @@ TEST(EdgeMessageTypeTest, PacksBigEndianAndRightAligned) {
         const char* text;
         std::int32_t value;
     };
-    for (const Case& c : {Case{"aprq", 1634759281}, Case{"ssa", 7566177}, Case{"ms", 28019},
-                         Case{"um", 30061}}) {
+    for (const Case& c :
+         {Case{"aprq", 1634759281}, Case{"ssa", 7566177}, Case{"ms", 28019}, Case{"um", 30061}}) {
         EXPECT_EQ(EdgeMessageType(c.text).GetIntValue(), c.value) << c.text;
         EXPECT_EQ(EdgeMessageType(c.value).GetStringValue(), c.text);
         EXPECT_EQ(EdgeMessageType(c.value).GetHashCode(), c.value);

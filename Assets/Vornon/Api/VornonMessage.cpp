@@ -18,12 +18,6 @@ ferrox::StringRef S(const std::string& text) {
     return ferrox::NewString(text);
 }
 
-// Every request of the login carries the protocol and SDK versions.
-template <class R> void Versions(R& request) {
-    request.protocolVersion = 1;
-    request.clientSdkVersion = ferrox::NewString(kClientSdkVersion);
-}
-
 bool Present(const ferrox::StringRef& text) {
     return static_cast<bool>(text);
 }
@@ -168,7 +162,10 @@ void VornonMessage::Send(float seconds) {
 
 void VornonMessage::Send(OnResponse callback) {
     m_OnResponse = std::move(callback);
-    Send();
+    if (m_CallbackSendTimeout)
+        Send(*m_CallbackSendTimeout);
+    else
+        Send();
 }
 
 void VornonMessage::Send(OnResponse callback, float seconds) {
@@ -268,25 +265,67 @@ void VornonInternal::SendByRules(VornonMessage& operation, OnResponse deleg,
         operation.Send();
 }
 
+namespace {
+
+// The fields the backend needs of a login request: the login identifier, the credential (the
+// device's password, a session, an e-mail address with a password, or a Facebook token with
+// the app's client identifier and secret) and the game; presence alone is tested.
+template <class Request> bool LoginFieldsPresent(System::Object& r) {
+    auto& q = static_cast<Request&>(r);
+    if constexpr (requires { q.email; })
+        return Present(q.loginId) && Present(q.email) && Present(q.password) && Present(q.gameId);
+    else if constexpr (requires { q.accessToken; })
+        return Present(q.loginId) && Present(q.accessToken) && Present(q.clientId) &&
+               Present(q.clientSecret) && Present(q.gameId);
+    else if constexpr (requires { q.sessionId; })
+        return Present(q.loginId) && Present(q.sessionId) && Present(q.gameId);
+    else
+        return Present(q.loginId) && Present(q.password) && Present(q.gameId);
+}
+
+template <class Request, class Response>
+ferrox::Ref<VornonMessage> LoginOperation(const ferrox::Ref<AbstractVornonMessage>& request) {
+    return VornonMessage::Make(request, ferrox::ClassOf<Response>(), &LoginFieldsPresent<Request>);
+}
+
+// The operation of a ready login, registration or association request; null for another class.
+ferrox::Ref<VornonMessage> MakeLoginOperation(const ferrox::Ref<AbstractVornonMessage>& request) {
+    const ferrox::Class* cls = request->GetClass();
+#define VORN_LOGIN_OPERATION(Name_)                                                                \
+    if (cls == ferrox::ClassOf<Name_##Request>())                                                  \
+        return LoginOperation<Name_##Request, Name_##Response>(request);
+    VORN_LOGIN_OPERATION(AuthenticatePlayer)
+    VORN_LOGIN_OPERATION(AuthenticateSession)
+    VORN_LOGIN_OPERATION(CreatePlayer)
+    VORN_LOGIN_OPERATION(AuthenticateEmailPlayer)
+    VORN_LOGIN_OPERATION(RegisterEmailPlayer)
+    VORN_LOGIN_OPERATION(AssociateEmailToAdditionalPlayer)
+    VORN_LOGIN_OPERATION(AuthenticateFacebookPlayer)
+    VORN_LOGIN_OPERATION(RegisterFacebookPlayer)
+    VORN_LOGIN_OPERATION(AssociateFacebookToAdditionalPlayer)
+#undef VORN_LOGIN_OPERATION
+    return {};
+}
+
+// Sends a login request (its constructor has set the versions) by the four rules.
+ferrox::Ref<VornonMessage> SendLogin(ferrox::Ref<AbstractVornonMessage> request,
+                                     VornonInternal::OnResponse deleg,
+                                     std::optional<float> timeoutInSeconds) {
+    ferrox::Ref<VornonMessage> operation = MakeLoginOperation(request);
+    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
+    return operation;
+}
+
+} // namespace
+
 ferrox::Ref<VornonMessage>
 VornonInternal::AuthenticatePlayer(const std::string& loginId, const std::string& password,
                                    const std::string& gameId, const std::string& platform,
                                    const std::string& store, OnResponse deleg,
                                    std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<AuthenticatePlayerRequest>();
-    request->loginId = S(loginId);
-    request->password = S(password);
-    request->gameId = S(gameId);
-    request->platform = S(platform);
-    request->store = S(store);
-    Versions(*request);
-    auto operation = VornonMessage::Make(
-        request, ferrox::ClassOf<AuthenticatePlayerResponse>(), [](System::Object& r) {
-            auto& q = static_cast<AuthenticatePlayerRequest&>(r);
-            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
-        });
-    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
+    return SendLogin(ferrox::New<AuthenticatePlayerRequest>(S(loginId), S(password), S(gameId),
+                                                            S(platform), S(store)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonInternal::CreatePlayer(const std::string& loginId,
@@ -295,38 +334,17 @@ ferrox::Ref<VornonMessage> VornonInternal::CreatePlayer(const std::string& login
                                                         const std::string& platform,
                                                         const std::string& store, OnResponse deleg,
                                                         std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<CreatePlayerRequest>();
-    request->loginId = S(loginId);
-    request->password = S(password);
-    request->gameId = S(gameId);
-    request->platform = S(platform);
-    request->store = S(store);
-    Versions(*request);
-    auto operation = VornonMessage::Make(
-        request, ferrox::ClassOf<CreatePlayerResponse>(), [](System::Object& r) {
-            auto& q = static_cast<CreatePlayerRequest&>(r);
-            return Present(q.loginId) && Present(q.password) && Present(q.gameId);
-        });
-    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
+    return SendLogin(
+        ferrox::New<CreatePlayerRequest>(S(loginId), S(password), S(gameId), S(platform), S(store)),
+        std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage>
 VornonInternal::AuthenticateSession(const std::string& loginId, const std::string& sessionId,
                                     const std::string& gameId, OnResponse deleg,
                                     std::optional<float> timeoutInSeconds) {
-    auto request = ferrox::New<AuthenticateSessionRequest>();
-    request->loginId = S(loginId);
-    request->sessionId = S(sessionId);
-    request->gameId = S(gameId);
-    Versions(*request);
-    auto operation = VornonMessage::Make(
-        request, ferrox::ClassOf<AuthenticateSessionResponse>(), [](System::Object& r) {
-            auto& q = static_cast<AuthenticateSessionRequest&>(r);
-            return Present(q.loginId) && Present(q.sessionId) && Present(q.gameId);
-        });
-    SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
+    return SendLogin(ferrox::New<AuthenticateSessionRequest>(S(loginId), S(sessionId), S(gameId)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonInternal::ChangeNickName(const std::string& currentName,
@@ -341,77 +359,43 @@ ferrox::Ref<VornonMessage> VornonInternal::ChangeNickName(const std::string& cur
     return operation;
 }
 
-namespace {
-
-// The account requests share their required fields: the login identifier, the game and the
-// credential (e-mail and password, or the access token).
-template <class R> bool AccountFieldsPresent(System::Object& r) {
-    auto& q = static_cast<R&>(r);
-    if constexpr (requires { q.email; })
-        return Present(q.loginId) && Present(q.email) && Present(q.password) && Present(q.gameId);
-    else
-        return Present(q.loginId) && Present(q.accessToken) && Present(q.gameId);
-}
-
-template <class Request, class Response>
-ferrox::Ref<VornonMessage> SendAccount(ferrox::Ref<Request> request,
-                                       VornonInternal::OnResponse deleg,
-                                       std::optional<float> timeoutInSeconds) {
-    Versions(*request);
-    auto operation =
-        VornonMessage::Make(request, ferrox::ClassOf<Response>(), &AccountFieldsPresent<Request>);
-    VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
-    return operation;
-}
-
-} // namespace
-
 ferrox::Ref<VornonMessage>
 VornonInternal::AuthenticateEmailPlayer(const std::string& loginId, const std::string& email,
                                         const std::string& password, const std::string& gameId,
                                         const std::string& platform, const std::string& store,
                                         OnResponse deleg, std::optional<float> timeoutInSeconds) {
     // The request's constructor stores the password's hash, never the password.
-    auto r = ferrox::New<AuthenticateEmailPlayerRequest>(S(loginId), S(email), S(password),
-                                                         S(gameId), S(platform), S(store));
-    return SendAccount<AuthenticateEmailPlayerRequest, AuthenticateEmailPlayerResponse>(
-        r, std::move(deleg), timeoutInSeconds);
+    return SendLogin(ferrox::New<AuthenticateEmailPlayerRequest>(S(loginId), S(email), S(password),
+                                                                 S(gameId), S(platform), S(store)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage>
 VornonInternal::RegisterEmailPlayer(const std::string& loginId, const std::string& email,
                                     const std::string& password, const std::string& gameId,
                                     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<RegisterEmailPlayerRequest>(S(loginId), S(email), S(password), S(gameId));
-    return SendAccount<RegisterEmailPlayerRequest, RegisterEmailPlayerResponse>(r, std::move(deleg),
-                                                                                timeoutInSeconds);
+    return SendLogin(
+        ferrox::New<RegisterEmailPlayerRequest>(S(loginId), S(email), S(password), S(gameId)),
+        std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonInternal::AssociateEmailToAdditionalPlayer(
     const std::string& loginId, const std::string& email, const std::string& password,
     const std::string& gameId, const std::string& platform, const std::string& store,
     OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AssociateEmailToAdditionalPlayerRequest>(S(loginId), S(email), S(password),
-                                                                  S(gameId), S(platform), S(store));
-    return SendAccount<AssociateEmailToAdditionalPlayerRequest,
-                       AssociateEmailToAdditionalPlayerResponse>(r, std::move(deleg),
-                                                                 timeoutInSeconds);
+    return SendLogin(ferrox::New<AssociateEmailToAdditionalPlayerRequest>(
+                         S(loginId), S(email), S(password), S(gameId), S(platform), S(store)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonInternal::AuthenticateFacebookPlayer(
     const std::string& loginId, const std::string& accessToken, const std::string& clientId,
     const std::string& clientSecret, const std::string& gameId, const std::string& platform,
     const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AuthenticateFacebookPlayerRequest>();
-    r->loginId = S(loginId);
-    r->accessToken = S(accessToken);
-    r->clientId = S(clientId);
-    r->clientSecret = S(clientSecret);
-    r->gameId = S(gameId);
-    r->platform = S(platform);
-    r->store = S(store);
-    return SendAccount<AuthenticateFacebookPlayerRequest, AuthenticateFacebookPlayerResponse>(
-        r, std::move(deleg), timeoutInSeconds);
+    return SendLogin(ferrox::New<AuthenticateFacebookPlayerRequest>(
+                         S(loginId), S(accessToken), S(clientId), S(clientSecret), S(gameId),
+                         S(platform), S(store)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage>
@@ -419,36 +403,28 @@ VornonInternal::RegisterFacebookPlayer(const std::string& loginId, const std::st
                                        const std::string& clientId, const std::string& clientSecret,
                                        const std::string& gameId, OnResponse deleg,
                                        std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<RegisterFacebookPlayerRequest>();
-    r->loginId = S(loginId);
-    r->accessToken = S(accessToken);
-    r->clientId = S(clientId);
-    r->clientSecret = S(clientSecret);
-    r->gameId = S(gameId);
-    return SendAccount<RegisterFacebookPlayerRequest, RegisterFacebookPlayerResponse>(
-        r, std::move(deleg), timeoutInSeconds);
+    return SendLogin(ferrox::New<RegisterFacebookPlayerRequest>(
+                         S(loginId), S(accessToken), S(clientId), S(clientSecret), S(gameId)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage> VornonInternal::AssociateFacebookToAdditionalPlayer(
     const std::string& loginId, const std::string& accessToken, const std::string& clientId,
     const std::string& clientSecret, const std::string& gameId, const std::string& platform,
     const std::string& store, OnResponse deleg, std::optional<float> timeoutInSeconds) {
-    auto r = ferrox::New<AssociateFacebookToAdditionalPlayerRequest>();
-    r->loginId = S(loginId);
-    r->accessToken = S(accessToken);
-    r->clientId = S(clientId);
-    r->clientSecret = S(clientSecret);
-    r->platform = S(platform);
-    r->store = S(store);
-    r->gameId = S(gameId);
-    return SendAccount<AssociateFacebookToAdditionalPlayerRequest,
-                       AssociateFacebookToAdditionalPlayerResponse>(r, std::move(deleg),
-                                                                    timeoutInSeconds);
+    return SendLogin(ferrox::New<AssociateFacebookToAdditionalPlayerRequest>(
+                         S(loginId), S(accessToken), S(clientId), S(clientSecret), S(gameId),
+                         S(platform), S(store)),
+                     std::move(deleg), timeoutInSeconds);
 }
 
 ferrox::Ref<VornonMessage>
 MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request) {
     const ferrox::Class* cls = request ? request->GetClass() : nullptr;
+    if (!cls)
+        return {};
+    if (ferrox::Ref<VornonMessage> login = MakeLoginOperation(request))
+        return login;
     if (cls == ferrox::ClassOf<GetCurrentUTCTimeRequest>())
         return VornonMessage::Make(request, ferrox::ClassOf<GetCurrentUTCTimeResponse>());
     if (cls == ferrox::ClassOf<GetPublicKeyRequest>())

@@ -34,6 +34,8 @@ public:
 
     void Send();
     void Send(float seconds);
+    // With a callback alone the request waits the time set by SetCallbackSendTimeout (the
+    // document reads and writes wait DEFAULT_DOCUMENT_TIMEOUT), else the current `timeout`.
     void Send(OnResponse callback);
     void Send(OnResponse callback, float seconds);
     // Sends the request again under a new transaction identifier (a waiting sending is given
@@ -68,6 +70,7 @@ public:
     bool complete() const { return succeeded() || failed(); }
     bool ready() const { return m_State != State::WAITING; }
     float timeout = DEFAULT_TIMEOUT;
+    void SetCallbackSendTimeout(float seconds) { m_CallbackSendTimeout = seconds; }
     // "transaction=T, _state=S, request=R, response=P": the request's and response's text
     // forms (credentials left out), or null.
     ferrox::StringRef ToString();
@@ -99,6 +102,7 @@ private:
     const ferrox::Class* m_ResponseClass = nullptr;
     Validator m_Validate;
     OnResponse m_OnResponse;
+    std::optional<float> m_CallbackSendTimeout;
     State m_State = State::NOT_STARTED;
     std::string m_Transaction;
     std::recursive_mutex m_Mutex;
@@ -190,9 +194,9 @@ struct VornonInternal {
                             std::optional<float> timeoutInSeconds);
 };
 
-// The operation of a ready request of the current time, the public key, a new session, the
-// nickname change or the custom game server (these are not service requests of the schema),
-// or null for another class.
+// The operation of a ready request of the login, registration and association, the current
+// time, the public key, a new session, the nickname change or the custom game server (these
+// are not service requests of the schema), or null for another class.
 ferrox::Ref<VornonMessage>
 MakeSessionRequestOperation(const ferrox::Ref<AbstractVornonMessage>& request);
 

@@ -59,16 +59,19 @@ ferrox::Ref<VornonMessage> MakeRequestOperation(ferrox::Ref<AbstractVornonMessag
             return session;
         ferrox::RaiseArgument("Not a service request: " + request->GetClass()->name);
     }
-    return VornonMessage::Make(std::move(request), responseClass, [](System::Object& message) {
-        return FirstMissingField(&message).empty();
-    });
+    const bool document = ReadsOrWritesADocument(request->GetClass());
+    ferrox::Ref<VornonMessage> operation =
+        VornonMessage::Make(std::move(request), responseClass, [](System::Object& message) {
+            return FirstMissingField(&message).empty();
+        });
+    if (document)
+        operation->SetCallbackSendTimeout(VornonMessage::DEFAULT_DOCUMENT_TIMEOUT);
+    return operation;
 }
 
 ferrox::Ref<VornonMessage> SendRequestUnreported(ferrox::Ref<AbstractVornonMessage> request,
                                                  VornonMessage::OnResponse deleg,
                                                  std::optional<float> timeoutInSeconds) {
-    if (request && deleg && !timeoutInSeconds && ReadsOrWritesADocument(request->GetClass()))
-        timeoutInSeconds = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
     ferrox::Ref<VornonMessage> operation = MakeRequestOperation(std::move(request));
     VornonInternal::SendByRules(*operation, std::move(deleg), timeoutInSeconds);
     return operation;

@@ -54,16 +54,25 @@ void Thread::SetPriority(int32_t priority) {
     m_AppliedPlatformPriority = m_Thread.defaultPriority;
 }
 
-void Thread::Sleep(double seconds) {
+bool Thread::SleepDuration(double seconds, long& wholeSeconds, long& nanoseconds) {
     float asFloat = float(seconds);
     if (asFloat < 0.0f)
         asFloat -= 0.99999994f;
-    long whole = long(asFloat);
-    if (whole < 0)
+    wholeSeconds = long(asFloat);
+    nanoseconds = 0;
+    if (wholeSeconds < 0)
+        return false;
+    nanoseconds = long((seconds - double(wholeSeconds)) * 1000000.0) * 1000;
+    return true;
+}
+
+void Thread::Sleep(double seconds) {
+    long whole = 0, nanoseconds = 0;
+    if (!SleepDuration(seconds, whole, nanoseconds))
         return; // a negative duration returns at once
     timespec request;
     request.tv_sec = whole;
-    request.tv_nsec = long((seconds - double(whole)) * 1000000.0) * 1000;
+    request.tv_nsec = nanoseconds;
     while (nanosleep(&request, &request) != 0 && errno == EINTR) {
     }
 }
@@ -122,6 +131,20 @@ void PlatformThread::Join(const char* name) {
     handle = pthread_t{};
 }
 
+int PlatformThread::TargetPriority(int enginePriority, int minimum, int maximum,
+                                   int defaultPriority) {
+    switch (enginePriority) {
+    case Thread::kHighestPriority:
+        return maximum;
+    case Thread::kNormalPriority:
+        return defaultPriority;
+    case Thread::kBelowNormalPriority:
+        return minimum + (defaultPriority - minimum) / 2;
+    default:
+        return minimum;
+    }
+}
+
 // Under Linux's default scheduler every priority maps to one value; the requested engine
 // priority is recorded on the Thread and the platform value applied as far as it goes.
 void PlatformThread::UpdatePriority(int enginePriority) {
@@ -130,23 +153,8 @@ void PlatformThread::UpdatePriority(int enginePriority) {
     if (pthread_getschedparam(handle, &policy, &param) != 0)
         LogMessage("pthread_getschedparam(m_Thread, &policy, &param)", 0, "", __LINE__,
                    kLogModeError);
-    int minimum = sched_get_priority_min(policy);
-    int maximum = sched_get_priority_max(policy);
-    int target;
-    switch (enginePriority) {
-    case Thread::kHighestPriority:
-        target = maximum;
-        break;
-    case Thread::kNormalPriority:
-        target = defaultPriority;
-        break;
-    case Thread::kBelowNormalPriority:
-        target = minimum + (defaultPriority - minimum) / 2;
-        break;
-    default:
-        target = minimum;
-        break;
-    }
+    const int target = TargetPriority(enginePriority, sched_get_priority_min(policy),
+                                      sched_get_priority_max(policy), defaultPriority);
     if (target == param.sched_priority)
         return;
     param.sched_priority = target;

@@ -20,6 +20,10 @@ struct PlatformThread {
     bool Create(Thread* thread, uint32_t stackSize, int processor);
     void Join(const char* name);
     void UpdatePriority(int enginePriority);
+    // The platform priority an engine priority asks for, within the policy's range: 4 the
+    // highest, 2 the thread's default, 1 halfway between the lowest and the default, any other
+    // value the lowest.
+    static int TargetPriority(int enginePriority, int minimum, int maximum, int defaultPriority);
 };
 
 class Thread {
@@ -57,6 +61,9 @@ public:
 
     // Suspends the calling thread (microsecond resolution; negative returns at once).
     static void Sleep(double seconds);
+    // The whole seconds and nanoseconds Sleep asks the platform for; false for a negative
+    // duration, which does not sleep.
+    static bool SleepDuration(double seconds, long& wholeSeconds, long& nanoseconds);
     static bool CurrentThreadIsMainThread() { return IsMainThread(); }
 
 private:

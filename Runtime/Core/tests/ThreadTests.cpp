@@ -115,6 +115,37 @@ TEST(Thread, SleepHandlesFractionsAndNegativeValues) {
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::microseconds(1900));
 }
 
+TEST(Thread, SleepSplitsIntoWholeSecondsAndNanoseconds) {
+    struct Case {
+        double seconds;
+        bool sleeps;
+        long whole;
+        long nanoseconds;
+    };
+    for (const Case& c : {Case{1.5, true, 1, 500000000}, Case{0.002, true, 0, 2000000},
+                          Case{0.0, true, 0, 0}, Case{-0.25, false, -1, 0}}) {
+        long whole = 99, nanoseconds = 99;
+        EXPECT_EQ(Thread::SleepDuration(c.seconds, whole, nanoseconds), c.sleeps) << c.seconds;
+        EXPECT_EQ(whole, c.whole) << c.seconds;
+        EXPECT_EQ(nanoseconds, c.nanoseconds) << c.seconds;
+    }
+}
+
+// Engine priorities against a policy whose range is 10..50 and whose default is 30; a value
+// that is none of the named ones asks for the lowest.
+TEST(Thread, EnginePrioritiesMapOntoThePolicysRange) {
+    struct Case {
+        int engine;
+        int platform;
+    };
+    for (const Case& c :
+         {Case{4, 50}, Case{2, 30}, Case{1, 20}, Case{0, 10}, Case{3, 10}, Case{-1, 10}}) {
+        EXPECT_EQ(PlatformThread::TargetPriority(c.engine, 10, 50, 30), c.platform) << c.engine;
+    }
+    // Halfway is truncated toward zero.
+    EXPECT_EQ(PlatformThread::TargetPriority(1, 0, 99, 5), 2);
+}
+
 TEST(Mutex, IsLockedSeesOtherHoldersOnly) {
     Mutex mutex;
     EXPECT_FALSE(mutex.IsLocked());

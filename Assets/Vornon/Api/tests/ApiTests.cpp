@@ -2022,6 +2022,49 @@ TEST_F(ApiTest, DocumentAndQueuedItemRequestsTestTheirOwnFieldsAndWaitTheirOwnTi
         operation->Cancel();
 }
 
+// The longer wait of the document reads and writes belongs to their operations: one made from
+// a ready request waits it too when sent with a callback alone, and only then.
+TEST_F(ApiTest, DocumentOperationsFromReadyRequestsWaitTheirOwnTime) {
+    EdgePeer peer; // answers nothing: the operations wait until cancelled
+    ConnectTo(peer);
+    const float plain = VornonMessage::DEFAULT_TIMEOUT;
+    const float document = VornonMessage::DEFAULT_DOCUMENT_TIMEOUT;
+    using Request = std::function<ferrox::Ref<AbstractVornonMessage>()>;
+    using Sending = std::function<void(VornonMessage&)>;
+    const Request read = [] { return ferrox::New<GetDocumentByIdRequest>(S("d-1")); };
+    const Request erase = [] { return ferrox::New<DeleteDocumentByIdRequest>(S("d-1")); };
+    const Sending callbackAlone = [](VornonMessage& m) { m.Send([](VornonMessage&) {}); };
+    const Sending callbackAndTime = [](VornonMessage& m) { m.Send([](VornonMessage&) {}, 3.0f); };
+    const Sending neither = [](VornonMessage& m) { m.Send(); };
+    struct Case {
+        const char* what;
+        Request request;
+        Sending send;
+        float timeout;
+    };
+    const Case cases[] = {
+        {"read, callback alone", read, callbackAlone, document},
+        {"read, callback and time-out", read, callbackAndTime, 3.0f},
+        {"read, neither", read, neither, plain},
+        {"delete, callback alone", erase, callbackAlone, plain},
+    };
+    std::vector<ferrox::Ref<VornonMessage>> waiting;
+    for (const Case& c : cases) {
+        ferrox::Ref<VornonMessage> operation = MakeRequestOperation(c.request());
+        c.send(*operation);
+        EXPECT_EQ(operation->state(), VornonMessage::State::WAITING) << c.what;
+        EXPECT_EQ(operation->timeout, c.timeout) << c.what;
+        waiting.push_back(operation);
+    }
+    // Through the facade without a callback or a time-out the read waits the usual time.
+    ferrox::Ref<VornonMessage> bare = VornonImpl::Instance()->GetDocumentById(S("d-2"));
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->timeout, plain);
+    waiting.push_back(bare);
+    for (const auto& operation : waiting)
+        operation->Cancel();
+}
+
 TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     EdgePeer peer;
     peer.SetAnswer("fprq", {"fprp", {}, {}});
@@ -2350,6 +2393,49 @@ TEST_F(ApiTest, SessionRequestsMakeTheirOperationsFromAReadyRequest) {
          ferrox::ClassOf<CustomGameServerMessageResponse>(), ErrorType::SEND_ERROR},
         {"custom game server without an id", custom({}),
          ferrox::ClassOf<CustomGameServerMessageResponse>(), ErrorType::INVALID_PARAMETERS},
+        // The login, registration and association requests: each tests its own credential.
+        {"device login",
+         ferrox::New<AuthenticatePlayerRequest>(S("l"), S(""), S("g"), S(""), S("")),
+         ferrox::ClassOf<AuthenticatePlayerResponse>(), ErrorType::SEND_ERROR},
+        {"device login without a password",
+         ferrox::New<AuthenticatePlayerRequest>(S("l"), nullptr, S("g"), S(""), S("")),
+         ferrox::ClassOf<AuthenticatePlayerResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"new player without a game",
+         ferrox::New<CreatePlayerRequest>(S("l"), S("pw"), nullptr, S(""), S("")),
+         ferrox::ClassOf<CreatePlayerResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"session login", ferrox::New<AuthenticateSessionRequest>(S("l"), S("s"), S("g")),
+         ferrox::ClassOf<AuthenticateSessionResponse>(), ErrorType::SEND_ERROR},
+        {"session login without a session",
+         ferrox::New<AuthenticateSessionRequest>(S("l"), nullptr, S("g")),
+         ferrox::ClassOf<AuthenticateSessionResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"e-mail registration with an empty password",
+         ferrox::New<RegisterEmailPlayerRequest>(S("l"), S("a@b.c"), S(""), S("g")),
+         ferrox::ClassOf<RegisterEmailPlayerResponse>(), ErrorType::SEND_ERROR},
+        {"e-mail association without an address",
+         ferrox::New<AssociateEmailToAdditionalPlayerRequest>(S("l"), nullptr, S("pw"), S("g"),
+                                                              S(""), S("")),
+         ferrox::ClassOf<AssociateEmailToAdditionalPlayerResponse>(),
+         ErrorType::INVALID_PARAMETERS},
+        {"e-mail login without a password",
+         ferrox::New<AuthenticateEmailPlayerRequest>(S("l"), S("a@b.c"), nullptr, S("g"), S(""),
+                                                     S("")),
+         ferrox::ClassOf<AuthenticateEmailPlayerResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"facebook login",
+         ferrox::New<AuthenticateFacebookPlayerRequest>(S("l"), S("t"), S("c"), S("x"), S("g"),
+                                                        S(""), S("")),
+         ferrox::ClassOf<AuthenticateFacebookPlayerResponse>(), ErrorType::SEND_ERROR},
+        {"facebook login without the client id",
+         ferrox::New<AuthenticateFacebookPlayerRequest>(S("l"), S("t"), nullptr, S("x"), S("g"),
+                                                        S(""), S("")),
+         ferrox::ClassOf<AuthenticateFacebookPlayerResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"facebook registration without the client secret",
+         ferrox::New<RegisterFacebookPlayerRequest>(S("l"), S("t"), S("c"), nullptr, S("g")),
+         ferrox::ClassOf<RegisterFacebookPlayerResponse>(), ErrorType::INVALID_PARAMETERS},
+        {"facebook association without the client secret",
+         ferrox::New<AssociateFacebookToAdditionalPlayerRequest>(S("l"), S("t"), S("c"), nullptr,
+                                                                 S("g"), S(""), S("")),
+         ferrox::ClassOf<AssociateFacebookToAdditionalPlayerResponse>(),
+         ErrorType::INVALID_PARAMETERS},
     };
     for (const Case& c : cases) {
         ferrox::Ref<VornonMessage> operation = MakeRequestOperation(c.request);

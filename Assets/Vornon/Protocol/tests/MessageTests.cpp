@@ -21,7 +21,8 @@ TEST(EdgeMessageTypeTest, PacksBigEndianAndRightAligned) {
         const char* text;
         std::int32_t value;
     };
-    for (const Case& c : {Case{"aprq", 1634759281}, Case{"ssa", 7566177}, Case{"ms", 28019}}) {
+    for (const Case& c :
+         {Case{"aprq", 1634759281}, Case{"ssa", 7566177}, Case{"ms", 28019}, Case{"um", 30061}}) {
         EXPECT_EQ(EdgeMessageType(c.text).GetIntValue(), c.value) << c.text;
         EXPECT_EQ(EdgeMessageType(c.value).GetStringValue(), c.text);
         EXPECT_EQ(EdgeMessageType(c.value).GetHashCode(), c.value);
@@ -30,6 +31,7 @@ TEST(EdgeMessageTypeTest, PacksBigEndianAndRightAligned) {
     EXPECT_FALSE(EdgeMessageType("ms").Equals(EdgeMessageType("sm")));
     EXPECT_EQ(EdgeMessageType("\xC3").GetStringValue(), "?");
     EXPECT_EQ(EdgeMessageType(static_cast<std::int32_t>(0x80616263)).GetStringValue(), "?abc");
+    EXPECT_EQ(EdgeMessageType(0).GetStringValue(), "");
     // The bytes above the first zero one are not part of the code.
     EXPECT_EQ(EdgeMessageType(static_cast<std::int32_t>(0x61006263)).GetStringValue(), "bc");
 }

@@ -287,6 +287,15 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
                        human::HumanPoseMask{});
     EXPECT_EQ(layerMotion->m_DX.t, math::float4(1, 2, 3, 0));
     EXPECT_EQ(snapshot->m_DX.t, math::float4(1, 2, 3, 0));
+
+    // No leaf: the neutral pose and motion, not what an earlier layer left in the records.
+    BlendHumanPoses(poses, &full, 0, *layerPose, nullptr);
+    EXPECT_EQ(layerPose->m_DoFArray[3], 0.0f);
+    EXPECT_EQ(layerPose->m_RootX.q, math::float4(0, 0, 0, 1));
+    BlendMotionResults(motions, &full, 0, *layerMotion, nullptr, true, false,
+                       human::HumanPoseMask{});
+    EXPECT_EQ(layerMotion->m_DX.t, math::float4(0, 0, 0, 0));
+    EXPECT_EQ(layerMotion->m_DX.q, math::float4(0, 0, 0, 1));
 }
 
 TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {

@@ -408,7 +408,12 @@ void EvaluateLayerMotions(const AnimatorEvaluationBindings& binding, const Avata
             record.m_ClipIndex = static_cast<int32_t>(leaf.m_ClipIndex);
             record.m_LayerIndex = static_cast<int32_t>(layerIndex);
             record.m_Weight = weight;
-            record.m_PreviousTime = state.m_StatePreviousTime;
+            // Events are kept in clip seconds: the last frame's state time is converted too.
+            float previousNormalized = 0.0f, previousWhole = 0.0f;
+            record.m_PreviousTime =
+                ComputeClipTime(state.m_StatePreviousTime, clip->m_StartTime, clip->m_StopTime,
+                                clip->m_CycleOffset + leaf.m_CycleOffset, clip->m_LoopTime,
+                                leaf.m_Reverse, previousNormalized, previousWhole);
             record.m_Time = time;
             record.m_Reverse = leaf.m_Reverse;
         }

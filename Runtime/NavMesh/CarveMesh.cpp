@@ -35,7 +35,12 @@ void CarveMesh::Init(float x) {
     m_Sources.clear();
     std::fill(m_Buckets.begin(), m_Buckets.end(), 0xffff);
     std::fill(m_Chain.begin(), m_Chain.end(), 0xffff);
-    const int inv = static_cast<int>(1.0f / x);
+    // A step that is zero, negative, not a number or above 1 has no grid of its own (unit
+    // quantum); a tiny one keeps the finest grid an int counts, never a cast out of range.
+    const float r = 1.0f / x;
+    constexpr float kFinest = 1073741824.0f; // 2^30
+    const int inv =
+        r >= 1.0f && std::isfinite(r) ? (r < kFinest ? static_cast<int>(r) : int(kFinest)) : 0;
     m_Quantum = inv > 0 ? 1.0f / static_cast<float>(inv) : 1.0f;
     m_Full = false;
 }

@@ -1348,7 +1348,7 @@ void ExternalForcesModule::PrepareUpdate(const ParticleSystemSettings&,
     const WindZones& zones = GetWindZones();
     m_Samples.clear();
     const TimeManager* time = GetTimeManagerPtr();
-    const float T = time != nullptr ? float(time->GetCurTime() + time->GetLevelLoadOffset()) : 0.0f;
+    const float T = time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f;
     for (const WindZoneLink* zone = zones.First(); zone != zones.End(); zone = zone->next) {
         const WindZoneState state = zone->GetWindZoneState();
         const float theta = T * 3.14159265f * state.windPulseFrequency;

@@ -317,7 +317,7 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
     }
 
     TimeManager* time = GetTimeManagerPtr();
-    const float T = time != nullptr ? float(time->GetCurTime() - time->GetLevelLoadOffset()) : 0.0f;
+    const float T = time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f;
     float a1 = 0.0f, a2 = 1.0f;
     if (billboards)
         m_Imposter->GetBillboardAngleFactors(a1, a2);

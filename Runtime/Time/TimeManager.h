@@ -52,6 +52,8 @@ public:
     int GetFrameCount() const { return m_FrameCount; }
     int GetFrameStamp() const { return m_FrameStamp; }
     double GetLevelLoadOffset() const { return m_LevelLoadOffset; }
+    // Seconds of the frame clock since the current level was loaded.
+    double GetTimeSinceLevelLoad() const { return m_ActiveTime.curTime + m_LevelLoadOffset; }
     double GetZeroTime() const { return m_ZeroTime; }
     bool IsInFixedStep() const { return m_InFixedStep; }
 

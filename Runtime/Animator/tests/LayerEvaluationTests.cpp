@@ -287,6 +287,78 @@ TEST_F(LayerEvaluationTest, OneLeafAtFullWeightIsACopy) {
                        human::HumanPoseMask{});
     EXPECT_EQ(layerMotion->m_DX.t, math::float4(1, 2, 3, 0));
     EXPECT_EQ(snapshot->m_DX.t, math::float4(1, 2, 3, 0));
+
+    // No leaf: the neutral pose and motion, not what an earlier layer left in the records.
+    BlendHumanPoses(poses, &full, 0, *layerPose, nullptr);
+    EXPECT_EQ(layerPose->m_DoFArray[3], 0.0f);
+    EXPECT_EQ(layerPose->m_RootX.q, math::float4(0, 0, 0, 1));
+    BlendMotionResults(motions, &full, 0, *layerMotion, nullptr, true, false,
+                       human::HumanPoseMask{});
+    EXPECT_EQ(layerMotion->m_DX.t, math::float4(0, 0, 0, 0));
+    EXPECT_EQ(layerMotion->m_DX.q, math::float4(0, 0, 0, 1));
+}
+
+TEST_F(LayerEvaluationTest, AClipRecordHoldsBothTimesInTheClipsSeconds) {
+    // Events are kept in clip seconds, so the time the clip was at in the last frame is
+    // converted like the sample time: a clip of 1 .. 3 s shows where a unit clip would not.
+    ControllerConstant* c = &OneLayerController();
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kPositionType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    int16_t positions[] = {0};
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    muscle->m_StartTime = 1.0f;
+    muscle->m_StopTime = 3.0f;
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 3;
+    clip->m_ConstantClip.data.Set(Make<float>(3));
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 3;
+    set->m_ClipMaps[0].m_PositionIndex = positions;
+    AvatarConstant* avatar = BuildAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+
+    const struct {
+        bool loop, reverse;
+        float previous, now;      // state times, normalised
+        float previousTime, time; // clip seconds
+    } cases[] = {
+        {false, false, 0.25f, 0.5f, 1.5f, 2.0f},
+        {true, false, 0.75f, 1.25f, 2.5f, 1.5f}, // wrapped: the record runs backwards in time
+        {false, true, 0.25f, 0.5f, 2.5f, 2.0f},  // played in reverse
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.previous);
+        muscle->m_LoopTime = row.loop;
+        state.m_StatePreviousTime = row.previous;
+        state.m_StateTime = row.now;
+        leaves.m_Leaves[0] = {0, 1.0f, row.reverse, false, 0.0f};
+        scratch->m_ControllerScratch->m_ClipRecordCount = 0;
+        uint32_t count = 0;
+        EvaluateLayerMotions(binding, *input, 0, false, true, count, *scratch, nullptr, *clips,
+                             1.0f);
+        const ControllerScratch& cs = *scratch->m_ControllerScratch;
+        ASSERT_EQ(cs.m_ClipRecordCount, 1u);
+        EXPECT_FLOAT_EQ(cs.m_ClipRecords[0].m_PreviousTime, row.previousTime);
+        EXPECT_FLOAT_EQ(cs.m_ClipRecords[0].m_Time, row.time);
+        EXPECT_EQ(cs.m_ClipRecords[0].m_Reverse, row.reverse);
+    }
 }
 
 TEST_F(LayerEvaluationTest, StateClipsFillTheNextSlotsWithTheirWeights) {

@@ -43,6 +43,21 @@ TEST(CarveMesh, QuantumAndWelding) {
     EXPECT_EQ(m.GetVertices().size(), 2u);
 }
 
+TEST(CarveMesh, AStepWithoutAGridTakesTheUnitQuantum) {
+    const struct {
+        float step, quantum;
+    } cases[] = {
+        {0.0f, 1.0f}, {-0.5f, 1.0f},       {std::nanf(""), 1.0f},          {2.0f, 1.0f},
+        {1.0f, 1.0f}, {0.3f, 1.0f / 3.0f}, {1e-12f, 1.0f / 1073741824.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        CarveMesh m;
+        m.Init(c.step);
+        EXPECT_FLOAT_EQ(m.GetQuantum(), c.quantum);
+    }
+}
+
 TEST(CarveMesh, MissCoverAndCut) {
     CarveMesh m;
     m.Init(1.0f / 512);

@@ -155,6 +155,21 @@ TEST(InitialModule, ValidateClampsReadValues) {
     EXPECT_EQ(m.startLifetime.scalar, 100000.0f);
 }
 
+TEST(InitialModule, ValidateTakesFactorsThatAreNotFiniteAsZero) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float v : bad) {
+        SCOPED_TRACE(v);
+        InitialModule m;
+        m.gravityModifier = v;
+        m.inheritVelocity = v;
+        m.startLifetime.scalar = std::nanf("");
+        m.Validate();
+        EXPECT_EQ(m.gravityModifier, 0.0f);
+        EXPECT_EQ(m.inheritVelocity, 0.0f);
+        EXPECT_EQ(m.startLifetime.scalar, 0.05f);
+    }
+}
+
 TEST(InitialModule, GravityComesFromPhysicsAndStaysWorldDown) {
     ParticleSystemSettings s;
     ParticleSystemRuntime rt;
@@ -891,6 +906,20 @@ TEST(ExternalForcesModule, TransferRoundTrip) {
     Read(bytes, back);
     EXPECT_TRUE(back.enabled);
     EXPECT_EQ(back.multiplier, 2.5f);
+}
+
+TEST(ExternalForcesModule, AStoredMultiplierThatIsNotFiniteReadsAsOne) {
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (float v : bad) {
+        SCOPED_TRACE(v);
+        ExternalForcesModule m;
+        m.multiplier = v;
+        const std::vector<uint8_t> bytes = Write(m);
+        ExternalForcesModule back;
+        back.multiplier = 7.0f;
+        Read(bytes, back);
+        EXPECT_EQ(back.multiplier, 1.0f);
+    }
 }
 
 TEST(WindZones, ZonesLeaveTheListWhenDestroyed) {

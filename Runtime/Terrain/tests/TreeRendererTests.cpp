@@ -3,6 +3,8 @@
 // and overfilling their leaf.
 #include "Camera/Camera.h"
 #include "Camera/IntermediateRenderer.h"
+#include "Camera/NoiseAndWind.h"
+#include "Core/BaseObject/GameManager.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
@@ -24,9 +26,12 @@
 #include "Terrain/TreeRenderer.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
+#include "Time/TimeManager.h"
+#include "Time/TimeModule.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -79,7 +84,7 @@ protected:
         for (bool& f : gGraphicsCaps.supportsRenderTextureFormat)
             f = true;
         EngineWorldOptions options;
-        options.modules = {&RenderTexturesModule(), &TerrainModule()};
+        options.modules = {&RenderTexturesModule(), &TerrainModule(), &TimeModule()};
         options.installServices = [this] {
             SetGfxDevice(&m_Device);
             SetRealGfxDevice(&m_Device);
@@ -239,6 +244,67 @@ TEST_F(TreeRendererTest, MeshTreesFadeSquashAndCastShadowsOnlyAtFullFade) {
         EXPECT_NEAR(*b->GetCustomProperties()->FindFloat(ID("_SquashAmount")), 0.04f, 1e-3f);
     }
     list.ClearFrom(0);
+}
+
+// Gusts (w) of 1 everywhere and always, no steady wind: the trees flutter without bending.
+struct GustZone : WindZoneLink {
+    GustZone() { GetWindZones().Add(*this); }
+    Vector4f ComputeWindForce(const AABB&, float) const override { return Vector4f(0, 0, 0, 1); }
+};
+
+TEST_F(TreeRendererTest, TheFlutterFollowsTheTimeSinceTheLevelLoaded) {
+    Add(500, 420);
+    TreeRenderer r(Trees(), Vector3f(0, 0, 0), -1);
+    Camera* camera = MakeCamera(Vector3f(500, 2, 400));
+    // A time manager of this test's own, taken out again before the world goes.
+    struct OwnTimeManager {
+        TimeManager* time = static_cast<TimeManager*>(CreateObjectFromClassID(
+            TimeManager::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+        OwnTimeManager() { SetManagerInContext(kTimeManager, time); }
+        ~OwnTimeManager() {
+            SetManagerInContext(kTimeManager, nullptr);
+            DestroySingleObject(time);
+        }
+    } own;
+    TimeManager* time = GetTimeManagerPtr();
+    ASSERT_EQ(time, own.time);
+    const GustZone gust;
+    // The mesh tree's bend matrix after a render `since` seconds after a level load at `loadedAt`.
+    auto bendAt = [&](double loadedAt, double since) {
+        time->SetTime(loadedAt);
+        time->DidLoadLevel();
+        time->SetTime(loadedAt + since);
+        IntermediateRendererList list;
+        r.Render(*camera, {}, 50, 1000, 5, 0, &list);
+        std::array<float, 16> bend{};
+        bool found = false;
+        for (uint32_t i = 0; i < list.Size(); ++i) {
+            const BaseRenderer* b = list.GetNodes()[i].renderer;
+            if (b->GetMaterial(0) == r.GetBillboardMaterial())
+                continue;
+            const PropertyBlock* block = b->GetCustomProperties();
+            for (int k = 0; block != nullptr && k < block->GetRecordCount(); ++k) {
+                const PropertyBlock::Record rec = block->GetRecord(k);
+                if (rec.id == ID("_TerrainEngineBendTree") && rec.rows * rec.columns == 16) {
+                    std::copy(rec.values, rec.values + 16, bend.begin());
+                    found = true;
+                }
+            }
+        }
+        list.ClearFrom(0);
+        EXPECT_TRUE(found);
+        return bend;
+    };
+    // The same time since the load gives the same flutter, whenever the level loaded.
+    const double sinceLoad[] = {0.0, 0.3, 2.5};
+    for (double since : sinceLoad) {
+        SCOPED_TRACE(since);
+        const std::array<float, 16> early = bendAt(0.0, since);
+        const std::array<float, 16> late = bendAt(40.0, since);
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(early[size_t(k)], late[size_t(k)], 1e-5f) << k;
+    }
+    EXPECT_NE(bendAt(0.0, 0.0), bendAt(0.0, 0.3)) << "the trees do flutter over time";
 }
 
 TEST_F(TreeRendererTest, OnlyFourLightsLightTheTrees) {

@@ -163,10 +163,12 @@ TEST_F(TimeManagerTest, LevelLoadAndPauseMakeFirstFrames) {
     const double at = time->GetCurTime();
     time->DidLoadLevel();
     EXPECT_NEAR(time->GetLevelLoadOffset(), -at, 0);
+    EXPECT_EQ(time->GetTimeSinceLevelLoad(), 0.0);
     Frame(105.0); // first frame: no advance
     EXPECT_NEAR(time->GetCurTime(), at, 0);
     Frame(106.0); // first frame after reset: 0.02
     EXPECT_NEAR(time->GetCurTime(), at + 0.02, 1e-9);
+    EXPECT_NEAR(time->GetTimeSinceLevelLoad(), 0.02, 1e-9);
     EXPECT_FLOAT_EQ(time->GetDynamicTime().smoothingWeight, 0.0f);
     time->SetPauseResetFlag();
     Frame(200.0);

@@ -17,6 +17,8 @@ class KeyboardTest : public ::testing::Test {
 public:
     void SetUp() override {
         KeyboardDelegate::Destroy();
+        // The phone's portrait view, whatever an earlier test of the program left.
+        KeyboardDelegate::SetMainViewSize(320.0f, 568.0f);
         Tarnwick::Platform::SetDeviceProfile(Tarnwick::Platform::DeviceProfile());
         ResetDeviceFacts();
     }

@@ -119,6 +119,9 @@ TEST_F(UITweenTest, OnlyAnUnscaledTweenMovesWhileTimeIsStopped) {
         for (const Color& seen : g_Seen)
             EXPECT_TRUE(c.reachesTarget || seen.r == g_Seen.front().r);
     }
+    // A frame at the restored scale, so that a later test's first step does not take the
+    // stopped frames' time.
+    Frame();
 }
 
 TEST_F(UITweenTest, WithoutAContainerNothingStarts) {

@@ -831,6 +831,18 @@ const std::vector<GeneratedName>& GeneratedBossEventNames() {
     return names;
 }
 
+size_t ReferencePlayerClassCount() {
+    static const size_t count = [] {
+        const std::string xml = ReferenceXmlText();
+        size_t found = 0;
+        for (size_t at = xml.find(kPlayerClassRecord); at != std::string::npos;
+             at = xml.find(kPlayerClassRecord, at + 1))
+            ++found;
+        return found;
+    }();
+    return count;
+}
+
 size_t ReferenceFactionCount() {
     static const size_t count = [] {
         const std::string xml = ReferenceXmlText();

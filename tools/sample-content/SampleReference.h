@@ -29,6 +29,8 @@ const std::vector<GeneratedName>& GeneratedGearDescriptions();
 const std::vector<GeneratedName>& GeneratedBossEventNames();
 // How many factions the document holds (the factions screen's carousel has a page for each).
 size_t ReferenceFactionCount();
+// The player classes of the reference data (the class shop's plates, one page dot each).
+size_t ReferencePlayerClassCount();
 // The damaged forms for the readers' tests: the container cut to half its size, and the
 // document with the first record's class renamed to kUnknownRefClass.
 inline constexpr const char* kUnknownRefClass = "SampleUnknownRef";

@@ -2,6 +2,7 @@
 
 #include "SampleArt.h"
 
+#include "SampleReference.h"
 #include "SampleScreenLayouts.h"
 #include "SampleViewParts.h"
 #include "UI/Screens/ClassShop/ClassShopScreen.h"
@@ -69,6 +70,14 @@ ViewPrefabDeclaration ClippedList(ViewPrefabDeclaration declared, const char* sc
                                              .width = kSubStoreListWidth,
                                              .height = kSubStoreListHeight,
                                              .clipsToPlace = true}});
+}
+
+// The class shop's page dots: one a class, laid out by its layout file.
+ViewPrefabDeclaration WithClassPageDots(ViewPrefabDeclaration declared) {
+    for (ViewPartField& field : declared.fields)
+        if (std::string_view(field.name) == "ScrollSprites")
+            field.count = static_cast<int>(ReferencePlayerClassCount());
+    return declared;
 }
 
 // The HP dialog is opened by the shell's plain tweened factory (the others slide); the lists
@@ -232,9 +241,9 @@ const std::vector<ViewPrefabDeclaration>& SampleStorePrefabDeclarations() {
                                 game::Bank::kBankNamespace, VORN_BANKIAPBUNDLEITEMVIEW_FIELDS,
                                 600.0f, 72.0f, false),
             // The class shop and its plates are laid out by their layout files.
-            SAMPLE_STORE_PREFAB("ClassShopScreen", "ClassShopView",
-                                game::ClassShop::kClassShopNamespace, VORN_CLASSSHOPVIEW_FIELDS,
-                                1280.0f, 720.0f, true),
+            WithClassPageDots(SAMPLE_STORE_PREFAB(
+                "ClassShopScreen", "ClassShopView", game::ClassShop::kClassShopNamespace,
+                VORN_CLASSSHOPVIEW_FIELDS, 1280.0f, 720.0f, true)),
             SAMPLE_STORE_PREFAB("PlayerClassItem", "SelectablePlayerClassItemView",
                                 game::ClassShop::kClassShopNamespace,
                                 VORN_SELECTABLEPLAYERCLASSITEMVIEW_FIELDS, 300.0f, 300.0f, false),

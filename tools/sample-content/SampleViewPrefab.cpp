@@ -1548,12 +1548,18 @@ private:
             return;
         }
         case ViewPart::Object:
-        case ViewPart::Transform:
-            Child(m_Prefab.root, field.name);
+        case ViewPart::Transform: {
+            LayoutNode& child = Child(m_Prefab.root, field.name);
+            // A placed mark the view moves about (the class shop's glowing page dot) shows the
+            // sprite its place names.
+            if (m_Place && !m_Place->sprite.empty())
+                child.components.push_back(
+                    Sprite(LookOf(m_Place->width, m_Place->height, 1), m_Place->sprite.c_str()));
             view.references.push_back({record.Reference(field.name, 0, 0), field.name, 0, false,
                                        field.part == ViewPart::Object ? LayoutObject::GameObject
                                                                       : LayoutObject::Transform});
             return;
+        }
         case ViewPart::Objects:
         case ViewPart::Transforms:
         case ViewPart::Textures:

@@ -36,6 +36,14 @@ public:
         images.push_back(texture);
     }
     std::vector<Texture2D*> images;
+    void SetAchievementDescription(const GcAchievementDescriptionData& data,
+                                   int32_t index) override {
+        calls.push_back("SetAchievementDescription " + data.identifier + " " +
+                        std::to_string(index));
+        if (index == failImageOfDescription)
+            Tarnwick::Platform::GetGameKit().failNextRequest = true; // its image request fails
+    }
+    int failImageOfDescription = -1;
     void AchievementCallback(const std::vector<GcAchievementData>& list) override {
         calls.push_back("AchievementCallbackWrapper " + std::to_string(list.size()));
     }
@@ -137,6 +145,43 @@ TEST_F(GameCenterTest, FriendsAndTheirPhotos) {
               (std::vector<std::string>{"ClearFriends 3", "SetFriends Ann 0", "SetFriends Bob 1",
                                         "SetFriends Cy 2", "SetFriendImage 0", "SetFriendImage 1",
                                         "SetFriendImage 2", "TriggerFriendsCallbackWrapper 1"}));
+}
+
+TEST_F(GameCenterTest, DescriptionsAndTheirImages) {
+    auto& kit = GetGameKit();
+    kit.failNextRequest = true;
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 0",
+                                                        "TriggerAchievementDescriptionCallback"}));
+    recorder.calls.clear();
+    GameCenter::LoadAchievementDescriptions(); // none
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 0",
+                                                        "TriggerAchievementDescriptionCallback"}));
+    recorder.calls.clear();
+    kit.descriptions = {{"a", "A", "", "", false, 5}, {"b", "B", "", "", true, 10}};
+    GameCenter::LoadAchievementDescriptions();
+    kit.DeliverAnswers();
+    // The data calls come at once, the image calls as the images arrive, the end a frame later.
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 2",
+                                                        "SetAchievementDescription a 0",
+                                                        "SetAchievementDescription b 1",
+                                                        "SetAchievementDescriptionImage 0",
+                                                        "SetAchievementDescriptionImage 1"}));
+    ASSERT_EQ(GameCenter::QueuedCallbackCount(), 1u);
+    GameCenter::ProcessCallbackQueue();
+    EXPECT_EQ(recorder.calls.back(), "TriggerAchievementDescriptionCallback");
+    // A failed image is counted without an image call, so the load still ends.
+    recorder.calls.clear();
+    recorder.failImageOfDescription = 0;
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 2",
+                                                        "SetAchievementDescription a 0",
+                                                        "SetAchievementDescription b 1",
+                                                        "SetAchievementDescriptionImage 1",
+                                                        "TriggerAchievementDescriptionCallback"}));
 }
 
 TEST_F(GameCenterTest, ProgressThroughTheAchievementCache) {

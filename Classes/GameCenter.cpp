@@ -170,7 +170,9 @@ void ReportThroughCache(const std::string& identifier, double percent) {
     Tarnwick::Platform::GKAchievementInfo achievement;
     achievement.identifier = identifier;
     achievement.percentComplete = percent;
-    achievement.showsCompletionBanner = g_CompletionBanner;
+    // The completion banner exists from system 5.0 on.
+    if (AtLeast50())
+        achievement.showsCompletionBanner = g_CompletionBanner;
     cache[identifier] = achievement;
     SendAchievement(achievement);
 }

@@ -48,11 +48,10 @@ void DispatchTouchEvent(const std::vector<PlatformTouch>& changed,
         OndraTouchesEnded(changed, all);
 }
 
-// The content orientation the vectors turn into: the requested one (autorotation counts as
-// portrait until a view turns).
+// The orientation the main view's content is drawn in: the vectors turn into it (a request
+// still waiting for its rotation does not count).
 int ContentOrientation() {
-    const int requested = OndraRequestedScreenOrientation();
-    return requested >= 1 && requested <= 4 ? requested : 1;
+    return ApplicationControllerSlot().Get().ContentOrientation();
 }
 
 } // namespace

@@ -45,6 +45,8 @@ bool g_AchievementsView = false;
 bool g_LeaderboardController = false;
 bool g_CompletionBanner = false;
 int g_PhotoCounter = 0;
+// The description images answered so far in the load in progress.
+int g_DescriptionImageCounter = 0;
 Texture2D* g_LocalPlayerImage = nullptr;
 
 bool AtLeast50() {
@@ -168,7 +170,9 @@ void ReportThroughCache(const std::string& identifier, double percent) {
     Tarnwick::Platform::GKAchievementInfo achievement;
     achievement.identifier = identifier;
     achievement.percentComplete = percent;
-    achievement.showsCompletionBanner = g_CompletionBanner;
+    // The completion banner exists from system 5.0 on.
+    if (AtLeast50())
+        achievement.showsCompletionBanner = g_CompletionBanner;
     cache[identifier] = achievement;
     SendAchievement(achievement);
 }
@@ -635,8 +639,17 @@ void LoadAchievementDescriptions() {
                                                  d.unachievedDescription, d.hidden ? 1 : 0,
                                                  d.maximumPoints},
                                                 i);
+            // Each image answer counts, failed or not; the last one ends the load.
+            kit.Answer([i, n] {
+                if (!GetGameKit().TakeFailure())
+                    Scripts().SetImage("SetAchievementDescriptionImage",
+                                       GameCenterImageTexture(false, 0, 0), i);
+                if (++g_DescriptionImageCounter == n) {
+                    g_DescriptionImageCounter = 0;
+                    Queue("TriggerAchievementDescriptionCallback", GameCenterScripts::kNoArgument);
+                }
+            });
         }
-        Queue("TriggerAchievementDescriptionCallback", GameCenterScripts::kNoArgument);
     });
 }
 
@@ -801,6 +814,7 @@ void Reset() {
     g_AchievementCache.reset();
     g_CompletionBanner = false;
     g_PhotoCounter = 0;
+    g_DescriptionImageCounter = 0;
     g_AchievementsView = false;
     g_LeaderboardController = false;
     g_LocalPlayerImage = nullptr;

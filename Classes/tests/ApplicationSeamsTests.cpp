@@ -3,6 +3,7 @@
 // entry answers from what is installed (a double here), else as with no controller at all.
 #include "Classes/ApplicationSeams.h"
 #include "Classes/ApplicationServices.h"
+#include "Classes/DeviceInput.h"
 #include "Classes/HardwareReport.h"
 #include "Classes/MovieScreen.h"
 #include "Classes/Ondra/DisplayManager.h"
@@ -10,6 +11,8 @@
 #include "Classes/PluginBase/RenderPluginDelegate.h"
 #include "Classes/UI/PlatformScreenManager.h"
 
+#include "Input/MotionInput.h"
+#include "InputFeed/InputFeeder.h"
 #include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +85,24 @@ TEST(ApplicationSeams, TheHostsControllerIsInstalledOnlyWhileItIsSet) {
     }
     EXPECT_FALSE(ApplicationControllerSlot().IsInstalled());
     EXPECT_EQ(ApplicationControllerSlot().Get().Displays(), nullptr);
+}
+
+// Accelerometer samples turn into the orientation the main view's content is drawn in, not the
+// one requested.
+TEST(ApplicationSeams, AccelerometerSamplesFollowTheContentOrientation) {
+    SeamRecordingController recording; // content in landscape left
+    ScopedServiceInstall<ApplicationController> installed(ApplicationControllerSlot(), recording);
+    HostApplicationInput& input = GetHostApplicationInput();
+    input.StartMotionSensors();
+    GetAccelerationQueue().Clear();
+    Tarnwick::Platform::GetInputFeeder().FeedAccelerometer(0.5f, 0.0f, -0.87f, 2.0);
+    const std::vector<AccelerationEvent> events = GetAccelerationQueue().Events();
+    input.StopMotionSensors();
+    GetAccelerationQueue().Clear();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_FLOAT_EQ(events[0].x, 0.0f);
+    EXPECT_FLOAT_EQ(events[0].y, 0.5f);
+    EXPECT_FLOAT_EQ(events[0].z, -0.87f);
 }
 
 // Each lower entry that used to look the controller up answers from the installed one.

@@ -2,8 +2,10 @@
 // answer per frame, friends and their photos, progress through the achievement cache, scores.
 #include "Classes/GameCenter.h"
 
+#include "Classes/DeviceFacts.h"
 #include "Classes/OndraPlayerControl.h"
 #include "Core/BaseObject/Object.h"
+#include "Device/DeviceProfile.h"
 #include "GameKit/GameKitFake.h"
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
@@ -30,12 +32,23 @@ public:
     }
     void SetUser(const char* method, const GcUserProfileData& user, int32_t index) override {
         calls.push_back(std::string(method) + " " + user.userName + " " + std::to_string(index));
+        if (user.image != nullptr)
+            userImages.push_back(user.image);
     }
+    std::vector<Texture2D*> userImages;
     void SetImage(const char* method, Texture2D* texture, int32_t index) override {
         calls.push_back(std::string(method) + " " + std::to_string(index));
         images.push_back(texture);
     }
     std::vector<Texture2D*> images;
+    void SetAchievementDescription(const GcAchievementDescriptionData& data,
+                                   int32_t index) override {
+        calls.push_back("SetAchievementDescription " + data.identifier + " " +
+                        std::to_string(index));
+        if (index == failImageOfDescription)
+            Tarnwick::Platform::GetGameKit().failNextRequest = true; // its image request fails
+    }
+    int failImageOfDescription = -1;
     void AchievementCallback(const std::vector<GcAchievementData>& list) override {
         calls.push_back("AchievementCallbackWrapper " + std::to_string(list.size()));
     }
@@ -137,6 +150,43 @@ TEST_F(GameCenterTest, FriendsAndTheirPhotos) {
               (std::vector<std::string>{"ClearFriends 3", "SetFriends Ann 0", "SetFriends Bob 1",
                                         "SetFriends Cy 2", "SetFriendImage 0", "SetFriendImage 1",
                                         "SetFriendImage 2", "TriggerFriendsCallbackWrapper 1"}));
+}
+
+TEST_F(GameCenterTest, DescriptionsAndTheirImages) {
+    auto& kit = GetGameKit();
+    kit.failNextRequest = true;
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 0",
+                                                        "TriggerAchievementDescriptionCallback"}));
+    recorder.calls.clear();
+    GameCenter::LoadAchievementDescriptions(); // none
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 0",
+                                                        "TriggerAchievementDescriptionCallback"}));
+    recorder.calls.clear();
+    kit.descriptions = {{"a", "A", "", "", false, 5}, {"b", "B", "", "", true, 10}};
+    GameCenter::LoadAchievementDescriptions();
+    kit.DeliverAnswers();
+    // The data calls come at once, the image calls as the images arrive, the end a frame later.
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 2",
+                                                        "SetAchievementDescription a 0",
+                                                        "SetAchievementDescription b 1",
+                                                        "SetAchievementDescriptionImage 0",
+                                                        "SetAchievementDescriptionImage 1"}));
+    ASSERT_EQ(GameCenter::QueuedCallbackCount(), 1u);
+    GameCenter::ProcessCallbackQueue();
+    EXPECT_EQ(recorder.calls.back(), "TriggerAchievementDescriptionCallback");
+    // A failed image is counted without an image call, so the load still ends.
+    recorder.calls.clear();
+    recorder.failImageOfDescription = 0;
+    GameCenter::LoadAchievementDescriptions();
+    Settle();
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ClearAchievementDescriptions 2",
+                                                        "SetAchievementDescription a 0",
+                                                        "SetAchievementDescription b 1",
+                                                        "SetAchievementDescriptionImage 1",
+                                                        "TriggerAchievementDescriptionCallback"}));
 }
 
 TEST_F(GameCenterTest, ProgressThroughTheAchievementCache) {
@@ -341,6 +391,41 @@ TEST_F(GameCenterTest, ScreensArePresentedAndDismissed) {
     // No script call for either screen.
     EXPECT_TRUE(recorder.calls.empty());
     GetSystemVersionFlags() = SystemVersionFlags();
+}
+
+// Below system 5.0 there are no photos and no completion banner: a friend's record carries the
+// placeholder, the load ends right after the records, and reported progress shows no banner.
+TEST_F(GameCenterTest, OlderSystemsHavePlaceholdersAndNoBanner) {
+    Tarnwick::Platform::DeviceProfile older;
+    older.systemVersion = "4.3";
+    Tarnwick::Platform::SetDeviceProfile(older);
+    ResetDeviceFacts();
+    EngineWorldOptions options;
+    options.modules = {&TexturesModule()};
+    EngineWorld world(options);
+    ASSERT_TRUE(world.IsBooted());
+    auto& kit = GetGameKit();
+    kit.authenticated = true;
+    kit.friendIDs = {"p1", "p2"};
+    kit.players = {{"p1", {"Ann", "p1", true}}, {"p2", {"Bob", "p2", true}}};
+    GameCenter::LoadFriends();
+    Settle();
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"ClearFriends 2", "SetFriends Ann 0", "SetFriends Bob 1",
+                                        "TriggerFriendsCallbackWrapper 1"}));
+    ASSERT_EQ(recorder.userImages.size(), 2u);
+    for (Texture2D* image : recorder.userImages) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetDataWidth(), 76);
+        DestroySingleObject(image);
+    }
+    GameCenter::ShowDefaultAchievementBanner(true);
+    GameCenter::ReportProgress("new", 10.0);
+    Settle();
+    ASSERT_EQ(kit.reportedAchievements.size(), 1u);
+    EXPECT_FALSE(kit.reportedAchievements[0].showsCompletionBanner);
+    Tarnwick::Platform::SetDeviceProfile(Tarnwick::Platform::DeviceProfile());
+    ResetDeviceFacts();
 }
 
 TEST_F(GameCenterTest, TexturesMadeInCode) {

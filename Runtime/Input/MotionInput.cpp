@@ -138,3 +138,37 @@ GameControllers& GetGameControllers() {
     static GameControllers controllers;
     return controllers;
 }
+
+LocationRecord& GetLocationRecord() {
+    static LocationRecord record;
+    return record;
+}
+
+void LocationServiceDelegate::DidUpdateLocation(const PlatformLocation* location) {
+    const PlatformLocation none;
+    const PlatformLocation& at = location != nullptr ? *location : none;
+    m_Record.locationStatus = kLocationRunning;
+    m_Record.timestamp = at.timestamp;
+    m_Record.latitude = static_cast<float>(at.latitude);
+    m_Record.longitude = static_cast<float>(at.longitude);
+    m_Record.altitude = static_cast<float>(at.altitude);
+    m_Record.horizontalAccuracy = static_cast<float>(at.horizontalAccuracy);
+    m_Record.verticalAccuracy = static_cast<float>(at.verticalAccuracy);
+}
+
+void LocationServiceDelegate::DidUpdateHeading(const PlatformHeading& heading, int orientation) {
+    m_Record.headingStatus = kLocationRunning;
+    m_Record.rawMagnetic =
+        RemapToOrientation({static_cast<float>(heading.x), static_cast<float>(heading.y),
+                            static_cast<float>(heading.z)},
+                           orientation);
+    m_Record.magneticHeading =
+        RemapHeading(static_cast<float>(heading.magneticHeading), orientation);
+    m_Record.trueHeading = RemapHeading(static_cast<float>(heading.trueHeading), orientation);
+    m_Record.headingTimestamp = heading.timestamp;
+}
+
+void LocationServiceDelegate::DidFail() {
+    m_Record.locationStatus = kLocationFailed;
+    m_Record.headingStatus = kLocationFailed;
+}

@@ -85,3 +85,52 @@ GameControllers& GetGameControllers();
 
 // Records "joystick N button B" and "joystick button B" as down or up.
 void SetJoystickButton(InputManager& input, int joystick, int button, bool pressed);
+
+// Location statuses of the location record.
+enum LocationStatus : int { kLocationStopped = 0, kLocationRunning = 2, kLocationFailed = 3 };
+
+// The last location and heading the platform reported (main thread). Times are seconds since
+// 1970; headings are degrees in the content orientation.
+struct LocationRecord {
+    double timestamp = 0.0;
+    float latitude = 0.0f, longitude = 0.0f, altitude = 0.0f;
+    float horizontalAccuracy = 0.0f, verticalAccuracy = 0.0f;
+    float magneticHeading = 0.0f, trueHeading = 0.0f;
+    Vector3Value rawMagnetic;
+    double headingTimestamp = 0.0;
+    int locationStatus = kLocationStopped;
+    int headingStatus = kLocationStopped;
+    // The stored defaults for whoever starts location updates: one kilometre, 500 metres.
+    float desiredAccuracy = 1000.0f;
+    float distanceFilter = 500.0f;
+};
+LocationRecord& GetLocationRecord();
+
+// One location and one heading as the platform reports them.
+struct PlatformLocation {
+    double timestamp = 0.0;
+    double latitude = 0.0, longitude = 0.0, altitude = 0.0;
+    double horizontalAccuracy = 0.0, verticalAccuracy = 0.0;
+};
+struct PlatformHeading {
+    double magneticHeading = 0.0, trueHeading = 0.0;
+    double x = 0.0, y = 0.0, z = 0.0;
+    double timestamp = 0.0;
+};
+
+// Receives the location service's reports into a location record. Nothing in the game starts
+// location updates; a location source hands its reports here.
+class LocationServiceDelegate {
+public:
+    explicit LocationServiceDelegate(LocationRecord& record) : m_Record(record) {}
+    // A missing location stores zero coordinates.
+    void DidUpdateLocation(const PlatformLocation* location);
+    // The raw field's x and y and both headings turned into the content orientation.
+    void DidUpdateHeading(const PlatformHeading& heading, int orientation);
+    // Both statuses fail; the last location and heading stay.
+    void DidFail();
+    bool ShouldDisplayHeadingCalibration() const { return false; }
+
+private:
+    LocationRecord& m_Record;
+};

@@ -51,10 +51,12 @@ public:
     StartCoroutine(const ferrox::Ref<System::Object>& enumerator) override {
         auto* iterator = static_cast<System::Collections::Iterator*>(enumerator.Get());
         _routines.emplace_back(iterator);
-        iterator->MoveNext(); // the first step runs at once
+        if (firstStepAtOnce)
+            iterator->MoveNext(); // the first step runs at once
         return enumerator;
     }
     void StopCoroutine(const ferrox::Ref<System::Object>&) override {}
+    bool firstStepAtOnce = true;
     void Step() {
         for (auto& routine : _routines)
             if (!routine->IsFinished())
@@ -558,6 +560,45 @@ TEST_F(EngineBundlesTest, RealBundlesNormaliseNamesAndTurnMissesIntoErrors) {
     EXPECT_EQ(Raised([&] { bundle->Contains("texts/other.txt"); }),
               "System.InvalidOperationException: The bundle was unloaded");
     bundle->Unload(); // once only
+}
+
+TEST_F(EngineBundlesTest, AsyncLoadsEndAtOnceOnCancelOrARefusedStart) {
+    auto* native = CreateObjectOfClass<::AssetBundle>(::AssetBundle::kClassID);
+    auto* asset = CreateObjectOfClass<::TextAsset>(::TextAsset::kClassID);
+    asset->SetScriptDirect("A");
+    native->AddContainerEntry("a.txt", ::AssetInfo{0, 0, {asset->GetInstanceID()}});
+    auto engineBundle =
+        OndraEngine::As<OndraEngine::AssetBundle>(GetScriptingWrapperForObject(native));
+    ASSERT_NE(engineBundle, nullptr);
+    const ferrox::Class* textType = ferrox::ClassOf<OndraEngine::TextAsset>();
+
+    // The routine has not looked at the request yet: a cancel ends the load inside the call.
+    _starter->firstStepAtOnce = false;
+    auto load = RealBundleLoadAsset::Start("A.txt", textType, engineBundle, _starter);
+    int finished = 0;
+    load->add_finished([&] { ++finished; });
+    ASSERT_FALSE(load->isFinished());
+    load->Cancel();
+    EXPECT_TRUE(load->isFinished());
+    EXPECT_EQ(ClassName(load->exception()), "OperationCanceledException");
+    for (int frame = 0; frame < 3; ++frame)
+        _starter->Step();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(load->result(), nullptr);
+    _starter->firstStepAtOnce = true;
+
+    // An engine bundle already destroyed refuses the load: finished on return, progress 0.
+    auto* gone = CreateObjectOfClass<::AssetBundle>(::AssetBundle::kClassID);
+    auto goneBundle = OndraEngine::As<OndraEngine::AssetBundle>(GetScriptingWrapperForObject(gone));
+    ASSERT_NE(goneBundle, nullptr);
+    DestroySingleObject(gone);
+    auto refused = RealBundleLoadAsset::Start("a.txt", textType, goneBundle, _starter);
+    EXPECT_TRUE(refused->isFinished());
+    EXPECT_NE(refused->exception(), nullptr);
+    EXPECT_EQ(refused->progress()->fraction(), 0.0f);
+    int late = 0;
+    refused->add_finished([&] { ++late; }); // a handler added after the end runs at once
+    EXPECT_EQ(late, 1);
 }
 
 } // namespace

@@ -157,25 +157,30 @@ void PlayerAllianceDigest::AfterAllianceChanged(bool hadAlliance) {
     RaiseEvent(OnAllianceChanged);
 }
 
+// The rooms first, then the backend's group notifications.
 void PlayerAllianceDigest::OpenAllianceConnections() {
+    if (auto* chat = dynamic_cast<Chat::ChatService*>(_chatService.Get())) {
+        auto joined = Chat::RoomCallback::Static([](ferrox::Ref<Chat::BaseChatRoom>) {});
+        chat->JoinAllianceRoom(_allianceName, joined, Nothing());
+        _notificationsRoom = chat->JoinAllianceNotifcationsRoom(_allianceName, joined, Nothing());
+        if (_notificationsRoom) {
+            auto handler = Chat::RoomMessageEvent::Create<
+                &PlayerAllianceDigest::HandleOnAllianceNotificationRecieved>(
+                ferrox::Ref<PlayerAllianceDigest>(this));
+            _roomHandler = ferrox::Ref<System::Object>(handler.Get());
+            _notificationsRoom->add_OnMessageRecieved(handler);
+        }
+    }
     AddGroupCallbacks();
-    auto* chat = dynamic_cast<Chat::ChatService*>(_chatService.Get());
-    if (!chat)
-        return;
-    auto joined = Chat::RoomCallback::Static([](ferrox::Ref<Chat::BaseChatRoom>) {});
-    chat->JoinAllianceRoom(_allianceName, joined, Nothing());
-    _notificationsRoom = chat->JoinAllianceNotifcationsRoom(_allianceName, joined, Nothing());
-    if (!_notificationsRoom)
-        return;
-    auto handler =
-        Chat::RoomMessageEvent::Create<&PlayerAllianceDigest::HandleOnAllianceNotificationRecieved>(
-            ferrox::Ref<PlayerAllianceDigest>(this));
-    _roomHandler = ferrox::Ref<System::Object>(handler.Get());
-    _notificationsRoom->add_OnMessageRecieved(handler);
 }
 
+// The rooms it holds are left first, then the group callbacks go.
 void PlayerAllianceDigest::CloseAllianceConnections() {
+    LeaveAllianceRooms();
     RemoveGroupCallbacks();
+}
+
+void PlayerAllianceDigest::LeaveAllianceRooms() {
     auto* chat = dynamic_cast<Chat::ChatService*>(_chatService.Get());
     if (!chat)
         return;

@@ -416,6 +416,7 @@ private:
     bool IsCurrentAlliance(const ferrox::StringRef& allianceId);
     void OpenAllianceConnections();
     void CloseAllianceConnections();
+    void LeaveAllianceRooms();
     void AddGroupCallbacks();
     void RemoveGroupCallbacks();
     void SetupBroadcastsListener();

@@ -37,6 +37,69 @@ TEST(MotionInput, AttitudeAndHeading) {
     EXPECT_FLOAT_EQ(RemapHeading(30.0f, 1), 30.0f);
 }
 
+TEST(MotionInput, LocationReportsFillTheRecordAndAFailureKeepsThem) {
+    LocationRecord record;
+    EXPECT_EQ(record.locationStatus, kLocationStopped);
+    EXPECT_EQ(record.headingStatus, kLocationStopped);
+    EXPECT_EQ(record.desiredAccuracy, 1000.0f);
+    EXPECT_EQ(record.distanceFilter, 500.0f);
+    LocationServiceDelegate delegate(record);
+    EXPECT_FALSE(delegate.ShouldDisplayHeadingCalibration());
+
+    PlatformLocation here;
+    here.timestamp = 1000.5;
+    here.latitude = 50.25;
+    here.longitude = 14.5;
+    here.altitude = 200.0;
+    here.horizontalAccuracy = 65.0;
+    here.verticalAccuracy = 10.0;
+    delegate.DidUpdateLocation(&here);
+    EXPECT_EQ(record.locationStatus, kLocationRunning);
+    EXPECT_EQ(record.headingStatus, kLocationStopped);
+    EXPECT_EQ(record.timestamp, 1000.5);
+    EXPECT_EQ(record.latitude, 50.25f);
+    EXPECT_EQ(record.longitude, 14.5f);
+    EXPECT_EQ(record.altitude, 200.0f);
+    EXPECT_EQ(record.horizontalAccuracy, 65.0f);
+    EXPECT_EQ(record.verticalAccuracy, 10.0f);
+
+    struct Case {
+        int orientation;
+        float magnetic, trueHeading;
+        Vector3Value raw;
+    };
+    const Case cases[] = {{1, 30.0f, 40.0f, {1.0f, 2.0f, 3.0f}},
+                          {2, 210.0f, 220.0f, {-1.0f, -2.0f, 3.0f}},
+                          {3, 120.0f, 130.0f, {-2.0f, 1.0f, 3.0f}},
+                          {4, 300.0f, 310.0f, {2.0f, -1.0f, 3.0f}}};
+    for (const Case& c : cases) {
+        PlatformHeading heading;
+        heading.magneticHeading = 30.0;
+        heading.trueHeading = 40.0;
+        heading.x = 1.0;
+        heading.y = 2.0;
+        heading.z = 3.0;
+        heading.timestamp = 1001.0 + c.orientation;
+        delegate.DidUpdateHeading(heading, c.orientation);
+        EXPECT_EQ(record.headingStatus, kLocationRunning);
+        EXPECT_FLOAT_EQ(record.magneticHeading, c.magnetic) << c.orientation;
+        EXPECT_FLOAT_EQ(record.trueHeading, c.trueHeading) << c.orientation;
+        EXPECT_EQ(record.rawMagnetic, c.raw) << c.orientation;
+        EXPECT_EQ(record.headingTimestamp, 1001.0 + c.orientation);
+    }
+
+    delegate.DidFail();
+    EXPECT_EQ(record.locationStatus, kLocationFailed);
+    EXPECT_EQ(record.headingStatus, kLocationFailed);
+    EXPECT_EQ(record.latitude, 50.25f); // the last reports stay
+    EXPECT_FLOAT_EQ(record.magneticHeading, 300.0f);
+
+    delegate.DidUpdateLocation(nullptr); // no location: zero coordinates
+    EXPECT_EQ(record.locationStatus, kLocationRunning);
+    EXPECT_EQ(record.latitude, 0.0f);
+    EXPECT_EQ(record.longitude, 0.0f);
+}
+
 TEST(MotionInput, AccelerationQueueHoldsTheCurrentFrameOnly) {
     AccelerationQueue queue;
     queue.Queue(0.1f, 0.2f, 0.3f, 5.000, 1);

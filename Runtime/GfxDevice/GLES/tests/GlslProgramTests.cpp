@@ -295,6 +295,32 @@ TEST_F(GlslProgramTest, FogVariantLinksWithFogUniforms) {
     EXPECT_EQ(PrepareFogVariant(*program, 0), 0);
 }
 
+// A fragment text that writes no colour output cannot take the fog code: the variant is marked
+// failed once, with one message, and later requests fall back to variant 0 without a word.
+TEST_F(GlslProgramTest, AFogVariantThatCannotBePatchedFailsOnceAndQuietly) {
+    const char* text = "#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                       "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                       "#ifdef FRAGMENT\nvoid main() { discard; }\n#endif\n";
+    GpuProgramCreationOutput output;
+    auto program = Make(text, output);
+    ASSERT_TRUE(program->IsSupported());
+    EngineLogCapture log;
+    const auto patchMessages = [&log] {
+        int count = 0;
+        for (const CapturedConsoleLine& line : log.Console())
+            count += line.text.find("failed to patch fog code into shader") != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(PrepareFogVariant(*program, 2), 0);
+    EXPECT_TRUE(program->variants[2].failed);
+    EXPECT_EQ(program->variants[2].program, 0u);
+    EXPECT_EQ(patchMessages(), 1);
+    EXPECT_EQ(PrepareFogVariant(*program, 2), 0);
+    EXPECT_EQ(patchMessages(), 1);
+    // The other modes are not affected by the failed one.
+    EXPECT_FALSE(program->variants[1].failed);
+}
+
 class ProgramBinaryCacheTest : public GlslProgramTest {
 protected:
     void SetUp() override {

@@ -295,6 +295,34 @@ TEST_F(GlslProgramTest, FogVariantLinksWithFogUniforms) {
     EXPECT_EQ(PrepareFogVariant(*program, 0), 0);
 }
 
+// More samplers than the device has texture units: linked, but marked unsupported with the
+// warning; within the limit the same text is supported.
+TEST_F(GlslProgramTest, MoreSamplersThanTextureUnitsLeaveTheProgramUnsupported) {
+    const char* text = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying vec2 uv;\n"
+                       "void main() { uv = _glesVertex.xy; gl_Position = _glesVertex; }\n"
+                       "#endif\n#ifdef FRAGMENT\nvarying vec2 uv;\nuniform sampler2D _A;\n"
+                       "uniform sampler2D _B;\nvoid main() { gl_FragColor = texture2D(_A, uv) + "
+                       "texture2D(_B, uv); }\n#endif\n";
+    struct Case {
+        int units;
+        bool supported;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.units);
+        gGraphicsCaps.maxTexUnits = c.units;
+        EngineLogCapture log;
+        GpuProgramCreationOutput output;
+        auto program = Make(text, output);
+        EXPECT_NE(program->variants[0].program, 0u);
+        EXPECT_EQ(program->IsSupported(), c.supported);
+        int warnings = 0;
+        for (const CapturedConsoleLine& line : log.Console())
+            warnings += line.text.find("exceeds the number of texture image units, marking as "
+                                       "unsupported") != std::string::npos;
+        EXPECT_EQ(warnings, c.supported ? 0 : 1);
+    }
+}
+
 // A fragment text that writes no colour output cannot take the fog code: the variant is marked
 // failed once, with one message, and later requests fall back to variant 0 without a word.
 TEST_F(GlslProgramTest, AFogVariantThatCannotBePatchedFailsOnceAndQuietly) {

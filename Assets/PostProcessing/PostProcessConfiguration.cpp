@@ -120,11 +120,11 @@ DepthOfFieldPostEffectSettings::DepthOfFieldPostEffectSettings() {
 
 MotionBlurPostEffectSettings::MotionBlurPostEffectSettings() {
     blurScale = 1.0f;
-    cullingMask = -1;
+    cullingMask = OndraEngine::LayerMask{-1};
 }
 
 VignettingPostEffectSettings::VignettingPostEffectSettings() {
-    vignetteColor = OndraEngine::Vector4(0.0f, 0.0f, 0.0f, 1.0f);
+    vignetteColor = OndraEngine::Color(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 void BloomPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -228,7 +228,7 @@ void MotionBlurPostEffectSettings::Blend(PostEffectSettings* fromSett, PostEffec
     auto& g = As<MotionBlurPostEffectSettings>(toSett);
     blurScale = Lerp(f.blurScale, g.blurScale, t);
     stretchBlurredGeometry = f.stretchBlurredGeometry || g.stretchBlurredGeometry;
-    cullingMask = f.cullingMask | g.cullingMask;
+    cullingMask = OndraEngine::LayerMask{f.cullingMask.m_Mask | g.cullingMask.m_Mask};
 }
 
 void VignettingPostEffectSettings::Clone(PostEffectSettings* other) const {
@@ -421,6 +421,8 @@ void RegisterPostProcessConfigurationClasses(ferrox::Image& image) {
                                                              "BloomPostEffectSettings/BloomSize");
     ferrox::RegisterEnum<BloomPostEffectSettings::BlurQuality>(
         image, ns, "BloomPostEffectSettings/BlurQuality");
+    ferrox::RegisterEnum<BlurPostEffectSettings::BlurQuality>(image, ns,
+                                                              "BlurPostEffectSettings/BlurQuality");
     ferrox::RegisterEnum<MotionBlurPostEffectSettings::VelocityBufferSize>(
         image, ns, "MotionBlurPostEffectSettings/VelocityBufferSize");
     ferrox::RegisterClass<PostProcessConfiguration>(image, ns);

@@ -8,6 +8,8 @@
 
 #include "engine-api/Behaviours/FerroxBehaviour.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "engine-api/Utilities/LayerMask.h"
+#include "engine-api/Values/Color.h"
 #include "engine-api/Values/Vector4.h"
 #include "ferrox/runtime/Declare.h"
 #include "ferrox/runtime/Ref.h"
@@ -111,12 +113,13 @@ public:
 
 #define VORN_BLURPOSTEFFECTSETTINGS_FIELDS(F)                                                      \
     F(int32_t, downsampleIterations, ferrox::kFieldPublic)                                         \
-    F(BloomPostEffectSettings::BlurQuality, blurQuality, ferrox::kFieldPublic)                     \
+    F(BlurQuality, blurQuality, ferrox::kFieldPublic)                                              \
     F(float, blurSpread, ferrox::kFieldPublic)
 
 class BlurPostEffectSettings final : public PostEffectSettings {
     FERROX_CLASS(BlurPostEffectSettings, PostEffectSettings)
 public:
+    enum class BlurQuality : int32_t { Low = 0, Medium = 1, High = 2 };
     VORN_BLURPOSTEFFECTSETTINGS_FIELDS(FERROX_DECLARE_FIELD)
     BlurPostEffectSettings();
 
@@ -170,7 +173,7 @@ public:
     F(VelocityBufferSize, velocityBufferSize, ferrox::kFieldPublic)                                \
     F(float, blurScale, ferrox::kFieldPublic)                                                      \
     F(bool, stretchBlurredGeometry, ferrox::kFieldPublic)                                          \
-    F(int32_t, cullingMask, ferrox::kFieldPublic)
+    F(OndraEngine::LayerMask, cullingMask, ferrox::kFieldPublic)
 
 class MotionBlurPostEffectSettings final : public PostEffectSettings {
     FERROX_CLASS(MotionBlurPostEffectSettings, PostEffectSettings)
@@ -188,7 +191,7 @@ public:
 };
 
 #define VORN_VIGNETTINGPOSTEFFECTSETTINGS_FIELDS(F)                                                \
-    F(OndraEngine::Vector4, vignetteColor, ferrox::kFieldPublic)
+    F(OndraEngine::Color, vignetteColor, ferrox::kFieldPublic)
 
 class VignettingPostEffectSettings final : public PostEffectSettings {
     FERROX_CLASS(VignettingPostEffectSettings, PostEffectSettings)

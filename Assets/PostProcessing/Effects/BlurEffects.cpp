@@ -204,11 +204,12 @@ void BloomWithLensGlarePostEffect::VerticalBloomBlurWithDirtyLensGlare(
 
 // --- blur ---
 
-int BlurPostEffect::BlurQualityToPassCount(Quality quality) {
+int BlurPostEffect::BlurQualityToPassCount(BlurPostEffectSettings::BlurQuality quality) {
+    using BlurQuality = BlurPostEffectSettings::BlurQuality;
     switch (quality) {
-    case Quality::High:
+    case BlurQuality::High:
         return 6;
-    case Quality::Medium:
+    case BlurQuality::Medium:
         return 4;
     default:
         return 2;

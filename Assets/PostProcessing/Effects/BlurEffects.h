@@ -84,7 +84,7 @@ public:
     static constexpr const char* BLIT_COPY_SHADER = "Kelmira/Post Effect/Copy";
 
     const char* ClassName() const override { return "BlurPostEffect"; }
-    static int BlurQualityToPassCount(BloomPostEffectSettings::BlurQuality quality);
+    static int BlurQualityToPassCount(BlurPostEffectSettings::BlurQuality quality);
 
     void Init(PostEffectSettings* settings, OndraEngine::Camera* camera,
               RenderTextureManager& manager) override;
@@ -111,7 +111,7 @@ public:
 private:
     int _passCount = -1;
     int _downsampleIterations = 0;
-    BloomPostEffectSettings::BlurQuality _blurQuality = BloomPostEffectSettings::BlurQuality::Low;
+    BlurPostEffectSettings::BlurQuality _blurQuality = BlurPostEffectSettings::BlurQuality::Low;
     ferrox::Ref<OndraEngine::Material> _blitMaterial;
     ferrox::Ref<OndraEngine::Material> _blurMaterial;
     std::vector<std::shared_ptr<RenderTextureWrapper>> _intermediateTextures;

@@ -37,9 +37,9 @@ void VignettingPostEffect::Hide() {
 void VignettingPostEffect::PatchCompose(PostEffectSettings* settings,
                                         OndraEngine::Material* composeMaterial) {
     auto& s = SettingsAs<VignettingPostEffectSettings>(settings);
-    const OndraEngine::Vector4& c = s.vignetteColor;
-    SetMaterialVector(composeMaterial, "_VignetteColor", 1.0f - c.x, 1.0f - c.y, 1.0f - c.z,
-                      1.0f - c.w);
+    const OndraEngine::Color& c = s.vignetteColor;
+    SetMaterialVector(composeMaterial, "_VignetteColor", 1.0f - c.r, 1.0f - c.g, 1.0f - c.b,
+                      1.0f - c.a);
 }
 
 void ChromaticAberrationPostEffect::Show() {

@@ -139,7 +139,7 @@ void MotionBlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWra
     // the field's own buffers replace them, or the velocity render would draw over the frame.
     if (field != nullptr && field->Create())
         velocityCamera->SetTargetBuffers(field->get_colorBuffer(), field->get_depthBuffer());
-    velocityCamera->set_cullingMask(s.cullingMask);
+    velocityCamera->set_cullingMask(s.cullingMask.m_Mask);
 
     const Matrix4x4 V = _camera->get_worldToCameraMatrix();
     const Matrix4x4 VP = GL::GetGPUProjectionMatrix(_camera->get_projectionMatrix(), true) * V;

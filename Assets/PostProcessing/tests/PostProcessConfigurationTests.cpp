@@ -60,11 +60,11 @@ TEST_F(PostProcessConfigurationTest, BlendRulesPerSettingsClass) {
     MotionBlurPostEffectSettings& a = held.Make<MotionBlurPostEffectSettings>();
     MotionBlurPostEffectSettings& b = held.Make<MotionBlurPostEffectSettings>();
     MotionBlurPostEffectSettings& c = held.Make<MotionBlurPostEffectSettings>();
-    a.cullingMask = 0b0011;
-    b.cullingMask = 0b0100;
+    a.cullingMask = OndraEngine::LayerMask{0b0011};
+    b.cullingMask = OndraEngine::LayerMask{0b0100};
     for (float t : {0.0f, 0.5f, 1.0f}) {
         c.Blend(&a, &b, t);
-        EXPECT_EQ(c.cullingMask, 0b0111);
+        EXPECT_EQ(c.cullingMask.m_Mask, 0b0111);
     }
 
     DepthOfFieldPostEffectSettings& dof = held.Make<DepthOfFieldPostEffectSettings>();
@@ -150,7 +150,7 @@ TEST_F(PostProcessConfigurationTest, CloneTakesSharedSettingsAsItsOwn) {
     auto* vignette =
         dynamic_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
     ASSERT_NE(vignette, nullptr);
-    EXPECT_FLOAT_EQ(vignette->vignetteColor.x, 1.0f);
+    EXPECT_FLOAT_EQ(vignette->vignetteColor.r, 1.0f);
 }
 
 namespace {

@@ -184,7 +184,7 @@ TEST_F(PostProcessManagerTest, BlendsRunOverTheirTimeAndSwitchToTheTarget) {
     manager->Update(0.5f);
     auto* halfway =
         static_cast<VignettingPostEffectSettings*>(clone->GetSettings("VignettingPostEffect"));
-    EXPECT_FLOAT_EQ(halfway->vignetteColor.x, 0.5f);
+    EXPECT_FLOAT_EQ(halfway->vignetteColor.r, 0.5f);
     EXPECT_TRUE(manager->IsBlending());
     manager->Update(0.5f);
     EXPECT_FALSE(manager->IsBlending());

@@ -162,21 +162,22 @@ TEST_F(PostProcessProgramTest, EffectsRegisterTheirTextureDemands) {
         bloom.Destroy();
         half.Destroy();
     }
+    using BQ = BlurPostEffectSettings::BlurQuality;
     struct BlurCase {
         int iterations;
-        Q quality;
+        BQ quality;
         int passes;
         std::vector<std::vector<int>>
             demands; // w, h, pass, final: intermediates, horizontal, vertical
     };
     const BlurCase cases[] = {
         // A negative count runs as 0.
-        {-2, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
-        {0, Q::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
-        {1, Q::Medium, 4, {{480, 320, 0, 0}, {480, 320, 1, 1}}},
-        {2, Q::Low, 3, {{480, 320, 0, 0}, {240, 160, 1, 0}, {240, 160, 2, 1}}},
-        {3, Q::Low, 4, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
-        {3, Q::High, 8, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
+        {-2, BQ::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
+        {0, BQ::Low, 2, {{960, 640, 0, 0}, {960, 640, 1, 1}}},
+        {1, BQ::Medium, 4, {{480, 320, 0, 0}, {480, 320, 1, 1}}},
+        {2, BQ::Low, 3, {{480, 320, 0, 0}, {240, 160, 1, 0}, {240, 160, 2, 1}}},
+        {3, BQ::Low, 4, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
+        {3, BQ::High, 8, {{480, 320, 0, 0}, {240, 160, 1, 0}, {120, 80, 2, 0}, {120, 80, 3, 1}}},
     };
     for (const BlurCase& c : cases) {
         SCOPED_TRACE(c.iterations);

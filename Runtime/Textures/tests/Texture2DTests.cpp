@@ -164,6 +164,18 @@ TEST_F(Texture2DTest, InitFailuresAndEmptyTextures) {
     EXPECT_EQ(log.CountExact("Can't resize to a compressed texture format"), 1);
 }
 
+TEST_F(Texture2DTest, ANativeHandleTextureHasNoPixelsAndAwakesWithoutUploading) {
+    Texture2D* t = Make();
+    int native = 0; // any non-null handle of the device's own texture
+    ASSERT_TRUE(t->InitTexture(8, 8, kTexFormatRGBA32, 0, 1, reinterpret_cast<intptr_t>(&native)));
+    EXPECT_EQ(t->GetRawImageData(), nullptr);
+    EXPECT_EQ(t->GetDataWidth(), 8);
+    g_Device->ClearCalls();
+    t->AwakeFromLoad(static_cast<AwakeFromLoadMode>(4));
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_FALSE(t->IsUploaded());
+}
+
 TEST_F(Texture2DTest, ApplyWithoutReadabilityDropsPixels) {
     Texture2D* t = Make();
     ASSERT_TRUE(t->InitTexture(4, 4, kTexFormatRGBA32, Texture2D::kMipmapMask, 1));

@@ -295,6 +295,60 @@ TEST_F(GlslProgramTest, FogVariantLinksWithFogUniforms) {
     EXPECT_EQ(PrepareFogVariant(*program, 0), 0);
 }
 
+// More samplers than the device has texture units: linked, but marked unsupported with the
+// warning; within the limit the same text is supported.
+TEST_F(GlslProgramTest, MoreSamplersThanTextureUnitsLeaveTheProgramUnsupported) {
+    const char* text = "#ifdef VERTEX\nattribute vec4 _glesVertex;\nvarying vec2 uv;\n"
+                       "void main() { uv = _glesVertex.xy; gl_Position = _glesVertex; }\n"
+                       "#endif\n#ifdef FRAGMENT\nvarying vec2 uv;\nuniform sampler2D _A;\n"
+                       "uniform sampler2D _B;\nvoid main() { gl_FragColor = texture2D(_A, uv) + "
+                       "texture2D(_B, uv); }\n#endif\n";
+    struct Case {
+        int units;
+        bool supported;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        SCOPED_TRACE(c.units);
+        gGraphicsCaps.maxTexUnits = c.units;
+        EngineLogCapture log;
+        GpuProgramCreationOutput output;
+        auto program = Make(text, output);
+        EXPECT_NE(program->variants[0].program, 0u);
+        EXPECT_EQ(program->IsSupported(), c.supported);
+        int warnings = 0;
+        for (const CapturedConsoleLine& line : log.Console())
+            warnings += line.text.find("exceeds the number of texture image units, marking as "
+                                       "unsupported") != std::string::npos;
+        EXPECT_EQ(warnings, c.supported ? 0 : 1);
+    }
+}
+
+// A fragment text that writes no colour output cannot take the fog code: the variant is marked
+// failed once, with one message, and later requests fall back to variant 0 without a word.
+TEST_F(GlslProgramTest, AFogVariantThatCannotBePatchedFailsOnceAndQuietly) {
+    const char* text = "#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                       "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                       "#ifdef FRAGMENT\nvoid main() { discard; }\n#endif\n";
+    GpuProgramCreationOutput output;
+    auto program = Make(text, output);
+    ASSERT_TRUE(program->IsSupported());
+    EngineLogCapture log;
+    const auto patchMessages = [&log] {
+        int count = 0;
+        for (const CapturedConsoleLine& line : log.Console())
+            count += line.text.find("failed to patch fog code into shader") != std::string::npos;
+        return count;
+    };
+    EXPECT_EQ(PrepareFogVariant(*program, 2), 0);
+    EXPECT_TRUE(program->variants[2].failed);
+    EXPECT_EQ(program->variants[2].program, 0u);
+    EXPECT_EQ(patchMessages(), 1);
+    EXPECT_EQ(PrepareFogVariant(*program, 2), 0);
+    EXPECT_EQ(patchMessages(), 1);
+    // The other modes are not affected by the failed one.
+    EXPECT_FALSE(program->variants[1].failed);
+}
+
 class ProgramBinaryCacheTest : public GlslProgramTest {
 protected:
     void SetUp() override {

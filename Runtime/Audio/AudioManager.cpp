@@ -151,50 +151,16 @@ bool AudioManager::InitFMOD() {
     if (!CheckFMODResult(m_FMODSystem->SetStreamBufferSize(64000, kTimeUnitRawBytes),
                          "FMOD failed to initialize ... "))
         return false;
-    if (!CheckFMODResult(m_FMODSystem->SetCallback([this](audiokit::System*, int type) {
-            if (type != 0)
-                return kOK;
-            int drivers = 0;
-            Result r = m_FMODSystem->GetNumDrivers(&drivers);
-            if (r != kOK || drivers == 0)
-                return r;
-            r = m_FMODSystem->SetDriver(0);
-            if (r != kOK) {
-                ONDRA_ERROR_FORMAT(
-                    "Default audio device was changed, but the audio system failed to initialize "
-                    "it "
-                    "(%s). This may be because the audio device that Ondra was started on and the "
-                    "device switched to have different sampling rates or speaker configurations. "
-                    "To "
-                    "get sound back you can either adjust the sampling rate on the new device (on "
-                    "Windows using the control panel, on Mac via the Audio MIDI Setup "
-                    "application), "
-                    "switch back to the old device or restart Ondra.",
-                    audiokit::ErrorString(r));
-                return r;
-            }
-            return kOK;
+    if (!CheckFMODResult(m_FMODSystem->SetCallback([this](audiokit::System* system, int type) {
+            return SystemCallback(system, type);
         }),
                          "FMOD failed to setup system callbacks ... "))
         return false;
-    if (!CheckFMODResult(m_FMODSystem->Set3DRolloffCallback([this](Channel channel,
-                                                                   float distance) {
-            void* data = nullptr;
-            channel.GetUserData(&data);
-            if (data == nullptr)
-                return 0.0f;
-            // A one-shot channel carries its record with bit 0 set, which names its source.
-            AudioManagedSource* source =
-                (reinterpret_cast<std::uintptr_t>(data) & 1u) != 0
-                    ? static_cast<AudioManagedSource*>(GetAudioSourceFromChannel(channel))
-                    : static_cast<AudioManagedSource*>(data);
-            if (source == nullptr)
-                return 0.0f;
-            return ComputeRolloff(source->GetRolloffMode(), source->GetMinDistance(),
-                                  source->GetMaxDistance(), distance, m_RolloffScale,
-                                  [source](float t) { return source->EvaluateCustomRolloff(t); });
-        }),
-                         "FMOD failed to setup channel callbacks ... "))
+    if (!CheckFMODResult(
+            m_FMODSystem->Set3DRolloffCallback([this](Channel channel, float distance) {
+                return RolloffCallback(channel, distance);
+            }),
+            "FMOD failed to setup channel callbacks ... "))
         return false;
     const char* groups = "FMOD failed to setup channel groups ... ";
     if (!CheckFMODResult(m_FMODSystem->GetMasterChannelGroup(&m_MasterGroup), groups) ||
@@ -219,6 +185,45 @@ bool AudioManager::InitFMOD() {
     m_SpeakerMode = m_DefaultSpeakerMode;
     GetScriptBufferManager();
     return true;
+}
+
+Result AudioManager::SystemCallback(audiokit::System*, int type) {
+    if (type != 0 || m_FMODSystem == nullptr)
+        return kOK;
+    int drivers = 0;
+    Result r = m_FMODSystem->GetNumDrivers(&drivers);
+    if (r != kOK || drivers == 0)
+        return r;
+    r = m_FMODSystem->SetDriver(0);
+    if (r != kOK) {
+        ONDRA_ERROR_FORMAT(
+            "Default audio device was changed, but the audio system failed to initialize it "
+            "(%s). This may be because the audio device that Ondra was started on and the "
+            "device switched to have different sampling rates or speaker configurations. To "
+            "get sound back you can either adjust the sampling rate on the new device (on "
+            "Windows using the control panel, on Mac via the Audio MIDI Setup application), "
+            "switch back to the old device or restart Ondra.",
+            audiokit::ErrorString(r));
+        return r;
+    }
+    return kOK;
+}
+
+float AudioManager::RolloffCallback(Channel channel, float distance) {
+    void* data = nullptr;
+    channel.GetUserData(&data);
+    if (data == nullptr)
+        return 0.0f;
+    // A one-shot channel carries its record with bit 0 set, which names its source.
+    AudioManagedSource* source =
+        (reinterpret_cast<std::uintptr_t>(data) & 1u) != 0
+            ? static_cast<AudioManagedSource*>(GetAudioSourceFromChannel(channel))
+            : static_cast<AudioManagedSource*>(data);
+    if (source == nullptr)
+        return 0.0f;
+    return ComputeRolloff(source->GetRolloffMode(), source->GetMinDistance(),
+                          source->GetMaxDistance(), distance, m_RolloffScale,
+                          [source](float t) { return source->EvaluateCustomRolloff(t); });
 }
 
 bool AudioManager::InitFMODDevice() {

@@ -139,7 +139,11 @@ public:
         return m_ScriptBufferManager.get();
     }
 
-    // The roll-off of Algorithms 14, for the kit's callback and the tests.
+    // The kit's system callback: on a change of the device list, driver 0 is selected again.
+    audiokit::Result SystemCallback(audiokit::System* system, int type);
+    // The kit's 3D roll-off callback: the gain of the channel's source at `distance`.
+    float RolloffCallback(audiokit::Channel channel, float distance);
+    // The roll-off gain by mode, for the kit's callback and the tests.
     static float ComputeRolloff(int mode, float minDistance, float maxDistance, float distance,
                                 float rolloffScale, const std::function<float(float)>& customCurve);
     // The DSP tick a scheduled start `time` (seconds; negative: a delay from now) falls on.

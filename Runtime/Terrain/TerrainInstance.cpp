@@ -118,9 +118,9 @@ TerrainRendererSet* TerrainInstance::GetOrCreateRendererSet(Camera& camera) {
     set.camera = cameraID;
     set.terrain = std::make_unique<TerrainRenderer>(m_TerrainData, data->GetHeightmap(),
                                                     GetPosition(), m_LightmapIndex);
-    set.detail = std::make_unique<DetailRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
     set.tree =
         std::make_unique<TreeRenderer>(data->GetTreeDatabase(), GetPosition(), m_LightmapIndex);
+    set.detail = std::make_unique<DetailRenderer>(m_TerrainData, GetPosition(), m_LightmapIndex);
     set.lastUsedFrame = frame;
     m_RendererSets.push_back(std::move(set));
     return &m_RendererSets.back();

@@ -332,6 +332,23 @@ TEST_F(AudioManagerTest, TheKitsRolloffCallbackReachesTheSource) {
     EXPECT_FLOAT_EQ(gain, 0.0f);
 }
 
+TEST_F(AudioManagerTest, ADeviceListChangeSelectsTheFirstDriverAgain) {
+    VirtualDriver first, second;
+    second.name = "second";
+    SetVirtualDrivers({first, second});
+    AudioManager& m = MakeManager();
+    audiokit::System* kit = m.GetFMODSystem();
+    ASSERT_EQ(kit->SetDriver(1), kOK);
+    int driver = -1;
+    // Other callback types leave the driver alone.
+    EXPECT_EQ(m.SystemCallback(kit, 3), kOK);
+    kit->GetDriver(&driver);
+    EXPECT_EQ(driver, 1);
+    EXPECT_EQ(m.SystemCallback(kit, 0), kOK);
+    kit->GetDriver(&driver);
+    EXPECT_EQ(driver, 0);
+}
+
 TEST_F(AudioManagerTest, ScheduledStartsBeginOnTheirSample) {
     for (double time : {-0.01, 0.05}) {
         AudioManager& m = MakeManager(); // a fresh clock

@@ -620,15 +620,20 @@ void BossDigestStub::PlaceFighter(std::int32_t at) {
         first[i]->position = i + 1;
 }
 
-// Newest first, stably, then cut to the LOG_LINES_COUNT newest lines.
+// Newest first, stably, then cut to the LOG_LINES_COUNT newest lines in a new list.
 void BossDigestStub::SortLogByTime() {
     const std::int32_t count = _log->Count();
     if (count == 0)
         return;
     KeepOrdered(&(*_log)[0], count,
                 [](const auto& a, const auto& b) { return a->timeMS > b->timeMS; });
-    if (count > LOG_LINES_COUNT)
-        _log->_list->RemoveRange(LOG_LINES_COUNT, count - LOG_LINES_COUNT);
+    if (count <= LOG_LINES_COUNT)
+        return;
+    // A trimmed log is a new list: whoever holds the old one keeps the lines it had.
+    auto newest = Services::BossTypes::LogList::New();
+    for (std::int32_t i = 0; i < LOG_LINES_COUNT; ++i)
+        newest->Add((*_log)[i]);
+    _log = newest;
 }
 
 void BossDigestStub::ApplyLeaderboardAndLogChanges(

@@ -6,6 +6,7 @@
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "engine-api/Objects/Transform.h"
 #include "engine-api/Values/Color32.h"
@@ -380,8 +381,15 @@ void ScheduleDialogRegistration::Register(DI::Container* container) {
     container->Register<AllianceLeaderboardSortItemViewFactory>([](CRef c) {
         return AllianceLeaderboardSortItemViewFactory::Bind(
             c, [](DI::Container* from) -> ObjectRef {
-                ferrox::Ref<OndraEngine::GameObject> go = Common::RegistrationDetail::Instantiate(
-                    *from, ferrox::NewString(kLeaderboardSortItemPrefab).Get());
+                // Made without a parent: the dialog puts each row under its grid.
+                ObjectRef prefabs =
+                    from->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
+                auto* factory = dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(
+                    prefabs.Get());
+                if (!factory)
+                    ferrox::RaiseNullReference();
+                ferrox::Ref<OndraEngine::GameObject> go = factory->CreateInstance(
+                    ferrox::NewString(kLeaderboardSortItemPrefab).Get(), nullptr);
                 ferrox::Ref<AllianceLeaderboardSortItemView> view =
                     go ? go->GetComponent<AllianceLeaderboardSortItemView>() : nullptr;
                 if (!view)

@@ -363,8 +363,14 @@ TEST_F(BossDigestTest, PushesOfOthersFillBoardAndLogWhichKeepsTheTwentyNewest) {
     auto digest = scene.SharedFight({900, 900});
     scene.journal->Of("RequestInfusionLogAndLeaderboardOrder")[0]->onResponse->Invoke(
         Board({{"me", 0}}, {}));
-    for (int i = 0; i < 25; ++i)
+    for (int i = 0; i < 20; ++i)
         scene.transmitter->Push(Hit("rival", 10 + i, 1000 + i * 10));
+    // Up to twenty lines the log stays the list it was; a trim hands out a new one.
+    const auto whole = digest->get_log();
+    ASSERT_EQ(whole->Count(), 20);
+    for (int i = 20; i < 25; ++i)
+        scene.transmitter->Push(Hit("rival", 10 + i, 1000 + i * 10));
+    EXPECT_NE(digest->get_log().Get(), whole.Get());
     ASSERT_EQ(digest->get_log()->Count(), 20);
     EXPECT_EQ(digest->get_log()->get_Item(0)->timeMS, 1240);
     EXPECT_EQ(digest->get_log()->get_Item(19)->timeMS, 1050);

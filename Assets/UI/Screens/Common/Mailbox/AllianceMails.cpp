@@ -145,6 +145,8 @@ void AllianceMailViewModel::InitAlliance(const AllianceMailServices& s) {
     _playInfo = s.playInfo;
     _playerDigest = s.playerDigest;
     _allianceOrders = s.allianceOrders;
+    _enableScreenCommand = s.enableScreen;
+    _messageDialogCommand = s.showMessage;
     _allianceMail = ferrox::Ref<Tarnwick::Game::Model::Mailing::AllianceMail>(
         dynamic_cast<Tarnwick::Game::Model::Mailing::AllianceMail*>(First().Get()));
     if (!_allianceMail)
@@ -231,8 +233,8 @@ InviteVMRef AllianceInviteMailViewModel::New(const AllianceMailServices& s) {
 void AllianceInviteMailViewModel::RequestInvites() {
     auto* digest = PlayerDigestOf(_playerDigest.Get());
     _operation = digest ? digest->RequestInvites() : nullptr;
-    if (_operation && _enableScreen)
-        m_InvitesBlock = Common::ScreenBlock::Take(_enableScreen);
+    if (_operation && _enableScreenCommand)
+        m_InvitesBlock = Common::ScreenBlock::Take(_enableScreenCommand);
 }
 
 void AllianceInviteMailViewModel::HandleOnInvitesSynced() {
@@ -302,8 +304,8 @@ void AllianceInviteMailViewModel::AcceptInvite() {
     auto* orders = dynamic_cast<Tarnwick::Game::Operators::IAllianceOrders*>(_allianceOrders.Get());
     if (!orders)
         ferrox::corlib::ThrowArgumentNull("allianceOrders");
-    if (_enableScreen)
-        m_AcceptBlock = Common::ScreenBlock::Take(_enableScreen);
+    if (_enableScreenCommand)
+        m_AcceptBlock = Common::ScreenBlock::Take(_enableScreenCommand);
     orders->AllianceAcceptInvite(std::move(invite),
                                  Tarnwick::Game::Operators::ValidationAnswer::Create<
                                      &AllianceInviteMailViewModel::HandleAccepted>(keep));
@@ -317,8 +319,8 @@ void AllianceInviteMailViewModel::HandleAccepted(
         DeleteMessage();
         return;
     }
-    if (_showMessage)
-        _showMessage->Invoke(
+    if (_messageDialogCommand)
+        _messageDialogCommand->Invoke(
             Strings::GetString("IDS_ORDER_FAILED"),
             Tarnwick::Game::Play::ValidationResultToLocalizedString::Convert(
                 response ? response->validationResult : ValidationResult::InvalidArgs),

@@ -91,6 +91,10 @@ struct AllianceMailServices {
     F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldFamily)                                \
     F(ferrox::Ref<System::Object>, _playerDigest, ferrox::kFieldFamily)                            \
     F(ferrox::Ref<System::Object>, _allianceOrders, ferrox::kFieldFamily)                          \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::EnableScreenCommand>,                     \
+      _enableScreenCommand, ferrox::kFieldFamily)                                                  \
+    F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Game::Common::MessageDialogCommand>,                    \
+      _messageDialogCommand, ferrox::kFieldFamily)                                                 \
     F(ferrox::Ref<::Vorn::Tarnwick::UIIoC::Common::ViewModels::ValueHolder<                        \
           ::Vorn::Tarnwick::UIIoC::Game::Alliance::MailMessage::InfoRef>>,                         \
       _allianceInfoVM, ferrox::kFieldFamily)

@@ -1,5 +1,9 @@
 #include "BoardDoubles.h"
 
+#include "UI/Screens/AllianceNew/Leaderboards/LeaderboardSort.h"
+#include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
+
 #include "ferrox/runtime/ClassBuilder.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing {
@@ -27,12 +31,43 @@ FERROX_DESCRIBE(BoardOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
+FERROX_DESCRIBE(BoardPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
+std::vector<std::string>& BoardPrefabs::Asked() {
+    static std::vector<std::string> asked;
+    return asked;
+}
+
+ferrox::Ref<OndraEngine::GameObject> BoardPrefabs::CreatePrefab(System::String* name) {
+    auto go = OndraEngine::GameObject::New(name);
+    if (ferrox::ToUtf8(name) == "AllianceLeaderboardSortItemView")
+        go->AddComponent<AllianceLeaderboardSortItemView>();
+    return go;
+}
+
+ferrox::Ref<OndraEngine::GameObject> BoardPrefabs::CreateInstance(System::String* name,
+                                                                  OndraEngine::Transform* parent) {
+    auto go = CreatePrefab(name);
+    go->get_transform()->SetParent(parent, false);
+    Asked().push_back(ferrox::ToUtf8(name) + "@" +
+                      (parent ? ferrox::ToUtf8(parent->get_gameObject()->get_name().Get()) : "-"));
+    return go;
+}
+
+ferrox::Ref<OndraEngine::GameObject>
+BoardPrefabs::InstantiatePrefab(OndraEngine::GameObject* prefab, OndraEngine::Transform*) {
+    return ferrox::Ref<OndraEngine::GameObject>(prefab);
+}
+
 void RegisterBoardTestClasses(ferrox::Image& image) {
     const char* ns = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards.BoardTesting";
     ferrox::RegisterClass<HeldOperation>(image, ns);
     ferrox::RegisterClass<BoardDigest>(image, ns);
     ferrox::RegisterClass<BoardOrders>(image, ns);
     ferrox::RegisterClass<ForeignRewardLine>(image, ns);
+    ferrox::RegisterClass<BoardPrefabs>(image, ns);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::Leaderboards::Testing

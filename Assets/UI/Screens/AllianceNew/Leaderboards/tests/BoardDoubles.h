@@ -8,6 +8,7 @@
 #include "Game/Model/Mail/MailServices.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/AllianceNew/Leaderboards/Leaderboard.h"
 #include "UI/Screens/AllianceNew/Leaderboards/RankingsRewards.h"
 #include "ferrox/corlib/System/Delegate.h"
@@ -130,6 +131,21 @@ public:
 // Three leagues listed out of index order, and a season that ends on 10 March 2026 with a
 // reward for the top ten of one league and one for every alliance of each league.
 extern const char* const kBoardLeagues;
+
+// Prefabs made as bare objects carrying the named view; each request's parent is kept.
+class BoardPrefabs final : public System::Object,
+                           public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(BoardPrefabs, System::Object)
+public:
+    BoardPrefabs() = default;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String* name) override;
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override;
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject* prefab,
+                                                           OndraEngine::Transform* parent) override;
+    // "name@parent" per instance asked for ("-" for none).
+    static std::vector<std::string>& Asked();
+};
 
 void RegisterBoardTestClasses(ferrox::Image& image);
 

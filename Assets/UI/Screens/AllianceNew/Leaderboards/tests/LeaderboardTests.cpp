@@ -627,6 +627,29 @@ TEST_F(LeaderboardSortTest, ATapSelectsOnlyItsRowAndApplyHandsItBack) {
     vm->Destroy();
 }
 
+// The registered row factory makes each row from its prefab without a parent (the dialog puts it
+// under its grid), not under the screens' root.
+TEST_F(LeaderboardSortTest, TheRegisteredRowFactoryMakesRowsWithoutAParent) {
+    auto c = DI::Container::New();
+    static ferrox::Ref<OndraEngine::GameObject> ui2d;
+    ui2d = OndraEngine::GameObject::New(S("UI2D").Get());
+    c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return ferrox::New<BoardPrefabs>(); });
+    c->Register<OndraEngine::Transform>(
+        S("UI2D"), [](ferrox::Ref<DI::Container>) { return ui2d->get_transform(); });
+    BoardPrefabs::Asked().clear();
+    ferrox::New<ScheduleDialogRegistration>()->Register(c.Get());
+    ObjectRef made = c->Resolve<AllianceLeaderboardSortItemViewFactory>()->Invoke();
+    auto* row = dynamic_cast<AllianceLeaderboardSortItemView*>(made.Get());
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->get_transform()->get_parent());
+    EXPECT_EQ(BoardPrefabs::Asked(),
+              (std::vector<std::string>{"AllianceLeaderboardSortItemView@-"}));
+    OndraEngine::Object::Destroy(row->get_gameObject().Get());
+    OndraEngine::Object::Destroy(ui2d.Get());
+    ui2d = nullptr;
+}
+
 // The dialog as its prefab holds it, its rows made like the row prefab.
 TEST_F(LeaderboardSortTest, TheDialogNamesItsRowsInOrderAndMarksTheSelectedOne) {
     auto go = OndraEngine::GameObject::New(S("AllianceLeaderboardSortView").Get());

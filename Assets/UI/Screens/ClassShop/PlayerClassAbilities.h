@@ -212,7 +212,8 @@ class PlayerClassAbilityRegistration final : public System::Object, public DI::I
     FERROX_CLASS(PlayerClassAbilityRegistration, System::Object)
 public:
     // The dialog's view-model and appearance factories under the registration's own names.
-    using ViewModelFactory = ::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassAbilityViewModelFactory;
+    using ViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassAbilityViewModelFactory;
     using AppearanceFactory =
         ::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassAbilityAppearanceFactory;
     PlayerClassAbilityRegistration() = default;

@@ -30,7 +30,8 @@ class CraftLaboratoryRegistration final : public System::Object, public DI::IReg
     FERROX_CLASS(CraftLaboratoryRegistration, System::Object)
 public:
     // The event and delegates under the registration's own names.
-    using EvtExitFromAssemblyDetail = ::Vorn::Tarnwick::UIIoC::Game::Craft::EvtExitFromAssemblyDetail;
+    using EvtExitFromAssemblyDetail =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::EvtExitFromAssemblyDetail;
     using ShowAssemblyDetails = ::Vorn::Tarnwick::UIIoC::Game::Craft::ShowAssemblyDetails;
     using ExitFromAssemblyDetail = ::Vorn::Tarnwick::UIIoC::Game::Craft::ExitFromAssemblyDetail;
     CraftLaboratoryRegistration() = default;

@@ -50,7 +50,8 @@ public:
     using ItemViewFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ItemViewFactory;
     using ShowFacilityDetails = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ShowFacilityDetails;
     using ExitFacilityDetails = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ExitFacilityDetails;
-    using EvtHideFacilityDetails = ::Vorn::Tarnwick::UIIoC::Game::Facilities::EvtHideFacilityDetails;
+    using EvtHideFacilityDetails =
+        ::Vorn::Tarnwick::UIIoC::Game::Facilities::EvtHideFacilityDetails;
     FacilitiesRegistration() = default;
     void Register(DI::Container* container) override;
     // The screen's state (what "FacilitiesUIState" resolves to).

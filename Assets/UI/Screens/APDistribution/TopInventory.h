@@ -141,6 +141,8 @@ public:
 class TopInventoryViewModel final : public ITopInventoryViewModel {
     FERROX_CLASS(TopInventoryViewModel, ITopInventoryViewModel)
 public:
+    // One agent slot's key under the view model's own name.
+    using AgentInfo = ::Vorn::Tarnwick::UIIoC::Game::APDistribution::AgentInfo;
     VORN_TOPINVENTORYVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t kSlots = 7;
     TopInventoryViewModel() = default;

@@ -150,26 +150,35 @@ ferrox::Ref<AgentItemView> TopInventoryView::CreateAgent(AgentSlotRef item) {
     return view;
 }
 
-ferrox::Ref<GearItemView> TopInventoryView::CreateGear(GearSlotRef item) {
-    ferrox::Ref<OndraEngine::GameObject> go =
-        NGUITools::AddChild(get_gameObject().Get(), GearPrefab.Get());
-    ferrox::Ref<GearItemView> view = go ? go->GetComponent<GearItemView>() : nullptr;
-    if (!view)
-        ferrox::RaiseNullReference();
-    view->Setup(_textureBindingFactory);
-    view->set_viewModel(std::move(item));
-    return view;
+void TopInventoryView::SetupGear(ferrox::Ref<GearItemView> view) {
+    if (view)
+        view->Setup(_textureBindingFactory);
 }
 
-// One row's placement and removal over its slot roots (captured by the binding's delegates).
+// One row's making, placement and removal over its slot roots (captured by the binding's
+// delegates): items are instances of `prefab` added under `parent`, handed to `setup` (an
+// action on the new view, or none) before they get their view model.
 #define VORN_TOPINVENTORYROW_FIELDS(F)                                                             \
-    F(::Vorn::Tarnwick::UIIoC::Game::APDistribution::SlotRoots, roots, ferrox::kFieldPublic)
+    F(::Vorn::Tarnwick::UIIoC::Game::APDistribution::SlotRoots, roots, ferrox::kFieldPublic)       \
+    F(ferrox::Ref<OndraEngine::GameObject>, parent, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<OndraEngine::GameObject>, prefab, ferrox::kFieldPublic)                          \
+    F(ferrox::Ref<System::Object>, setup, ferrox::kFieldPublic)
 
 class TopInventoryRow final : public System::Object {
     FERROX_CLASS(TopInventoryRow, System::Object)
 public:
     VORN_TOPINVENTORYROW_FIELDS(FERROX_DECLARE_FIELD)
     TopInventoryRow() = default;
+    template <class VM, class V> ferrox::Ref<V> Create(VM item) {
+        ferrox::Ref<OndraEngine::GameObject> go = NGUITools::AddChild(parent.Get(), prefab.Get());
+        ferrox::Ref<V> view = go ? go->GetComponent<V>() : nullptr;
+        if (!view)
+            ferrox::RaiseNullReference();
+        if (auto* run = dynamic_cast<System::Action<ferrox::Ref<V>>*>(setup.Get()))
+            run->Invoke(view);
+        view->set_viewModel(std::move(item));
+        return view;
+    }
     template <class V> void Place(ferrox::Ref<V> view, std::int32_t index) {
         if (view)
             TopInventoryView::PlaceIn(roots, view->get_gameObject().Get(), index);
@@ -203,18 +212,21 @@ FERROX_DESCRIBE(TopInventoryGearClick) {
     VORN_TOPINVENTORYGEARCLICK_FIELDS(FERROX_RECORD_FIELD)
 }
 
-void TopInventoryView::AddCollection(const ferrox::Ref<GearSlotCollection>& collection,
-                                     SlotRoots roots) {
-    using Binding = Bindings::ObservableCollectionBinding<GearSlotRef, ferrox::Ref<GearItemView>>;
+template <class VM, class V, class C>
+void TopInventoryView::AddCollection(const ferrox::Ref<C>& collection, SlotRoots roots,
+                                     ferrox::Ref<OndraEngine::GameObject> prefab,
+                                     ferrox::Ref<System::Action<ferrox::Ref<V>>> setup) {
+    using Binding = Bindings::ObservableCollectionBinding<VM, ferrox::Ref<V>>;
     ferrox::Ref<TopInventoryRow> row = ferrox::New<TopInventoryRow>();
     row->roots = std::move(roots);
-    AddBinding(
-        Binding::Create(collection,
-                        Binding::Factory::Create<&TopInventoryView::CreateGear>(
-                            ferrox::Ref<TopInventoryView>(this)),
-                        Binding::Placer::Create<&TopInventoryRow::Place<GearItemView>>(row),
-                        Binding::Remover::Create<&TopInventoryRow::Remove<GearItemView>>(row),
-                        System::Action<>::Static([] {})));
+    row->parent = get_gameObject();
+    row->prefab = std::move(prefab);
+    row->setup = std::move(setup);
+    AddBinding(Binding::Create(
+        collection, Binding::Factory::template Create<&TopInventoryRow::Create<VM, V>>(row),
+        Binding::Placer::template Create<&TopInventoryRow::Place<V>>(row),
+        Binding::Remover::template Create<&TopInventoryRow::Remove<V>>(row),
+        System::Action<>::Static([] {})));
 }
 
 void TopInventoryView::Wire() {
@@ -231,12 +243,16 @@ void TopInventoryView::Wire() {
                        Agents::Placer::Create<&TopInventoryRow::Place<AgentItemView>>(agentRow),
                        Agents::Remover::Create<&TopInventoryRow::Remove<AgentItemView>>(agentRow),
                        System::Action<>::Static([] {})));
-    AddCollection(vm->gearGadgets(), gearGadgets);
-    AddCollection(vm->gearOutfits(), gearOutfits);
-    AddCollection(vm->gearVehicles(), gearVehicles);
-    AddCollection(vm->gearMelee(), gearMelee);
-    AddCollection(vm->gearHandguns(), gearHandguns);
-    AddCollection(vm->gearSpecial(), gearSpecial);
+    const auto setupGear =
+        System::Action<ferrox::Ref<GearItemView>>::Create<&TopInventoryView::SetupGear>(self);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearGadgets(), gearGadgets, GearPrefab, setupGear);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearOutfits(), gearOutfits, GearPrefab, setupGear);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearVehicles(), gearVehicles, GearPrefab,
+                                             setupGear);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearMelee(), gearMelee, GearPrefab, setupGear);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearHandguns(), gearHandguns, GearPrefab,
+                                             setupGear);
+    AddCollection<GearSlotRef, GearItemView>(vm->gearSpecial(), gearSpecial, GearPrefab, setupGear);
     const struct {
         const ferrox::Ref<UIButton>* button;
         GearClass gearClass;

@@ -101,7 +101,8 @@ public:
     void Setup(ferrox::Ref<System::Object> textureBindingFactory,
                ferrox::Ref<AgentItemViewFactory> agentItemViewFactory);
     ferrox::Ref<AgentItemView> CreateAgent(AgentSlotRef item);
-    ferrox::Ref<GearItemView> CreateGear(GearSlotRef item);
+    // A new gear item's set-up: this view's texture binding factory.
+    void SetupGear(ferrox::Ref<GearItemView> view);
     // Puts the item under the slot root of its index; an index the prefab has no root for
     // leaves the item hidden (logged).
     static void PlaceIn(const SlotRoots& roots, OndraEngine::GameObject* item, std::int32_t index);
@@ -111,8 +112,18 @@ protected:
     void Wire() override;
 
 private:
-    // Binds one gear row: items made from GearPrefab under this view, placed in `roots`.
-    void AddCollection(const ferrox::Ref<GearSlotCollection>& collection, SlotRoots roots);
+    // Binds one row of slot items: each a `prefab` instance added under this view whose `V`
+    // component gets `setup` (none: nothing) and then the item's view model, placed under the
+    // slot root of its index.
+    template <class VM, class V, class C>
+    void AddCollection(const ferrox::Ref<C>& collection, SlotRoots roots,
+                       ferrox::Ref<OndraEngine::GameObject> prefab,
+                       ferrox::Ref<System::Action<ferrox::Ref<V>>> setup);
+    template <class VM, class V, class C>
+    void AddCollection(const ferrox::Ref<C>& collection, SlotRoots roots,
+                       ferrox::Ref<OndraEngine::GameObject> prefab) {
+        AddCollection<VM, V>(collection, std::move(roots), std::move(prefab), nullptr);
+    }
 };
 
 #define VORN_RECHARGERSVIEW_FIELDS(F)                                                              \

@@ -72,6 +72,10 @@ public:
 class AgentAssignViewModel final : public IAgentAssignViewModel {
     FERROX_CLASS(AgentAssignViewModel, IAgentAssignViewModel)
 public:
+    // The row and preset factories under the view model's own names.
+    using GroupFactory = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentAssignGroupFactory;
+    using TeamPresetItemViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemViewModelFactory;
     VORN_AGENTASSIGNVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     static constexpr std::int32_t _agentsPerGroup = 3;
     AgentAssignViewModel() = default;

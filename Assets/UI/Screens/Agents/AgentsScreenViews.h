@@ -268,6 +268,10 @@ class AgentAssignView final
     : public UIIoC::Common::Views::FerroxBehaviourView<IAgentAssignViewModel> {
     FERROX_CLASS(AgentAssignView, UIIoC::Common::Views::FerroxBehaviourView<IAgentAssignViewModel>)
 public:
+    // The row and preset view factories under the view's own names.
+    using GroupFactory = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentAssignGroupViewFactory;
+    using TeamPresetItemViewFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Agents::TeamPresetItemViewFactory;
     VORN_AGENTASSIGNVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentAssignView();
     // The host becomes the view's parent.

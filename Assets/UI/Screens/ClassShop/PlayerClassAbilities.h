@@ -203,12 +203,19 @@ VORN_SHELL_DELEGATE(PlayerClassAbilityItemViewModelFactory,
 // "{0:00}:{1:00}:{2:00}" of the whole total hours, the minutes and the seconds.
 ferrox::StringRef AbilityCountdown(System::TimeSpan left);
 
+class PlayerClassAbilityAppearanceFactory;
+
 // Registers ShowPlayerClassAbility, the dialog's view-model factory and the item view-model
 // factory, and through the views' registration the dialog's state, appearance and view object
 // and the item view factory (a default registrator).
 class PlayerClassAbilityRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(PlayerClassAbilityRegistration, System::Object)
 public:
+    // The dialog's view-model and appearance factories under the registration's own names.
+    using ViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassAbilityViewModelFactory;
+    using AppearanceFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::ClassShop::PlayerClassAbilityAppearanceFactory;
     PlayerClassAbilityRegistration() = default;
     void Register(DI::Container* container) override;
 };

@@ -29,6 +29,11 @@ VORN_SHELL_DELEGATE(ExitFromAssemblyDetail, void)
 class CraftLaboratoryRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(CraftLaboratoryRegistration, System::Object)
 public:
+    // The event and delegates under the registration's own names.
+    using EvtExitFromAssemblyDetail =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::EvtExitFromAssemblyDetail;
+    using ShowAssemblyDetails = ::Vorn::Tarnwick::UIIoC::Game::Craft::ShowAssemblyDetails;
+    using ExitFromAssemblyDetail = ::Vorn::Tarnwick::UIIoC::Game::Craft::ExitFromAssemblyDetail;
     CraftLaboratoryRegistration() = default;
     void Register(DI::Container* container) override;
     // The laboratory's state (what CraftLaboratoryViewUIStateFactory builds).

@@ -43,6 +43,15 @@ public:
 class FacilitiesRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(FacilitiesRegistration, System::Object)
 public:
+    // The registration's delegates and event under its own names.
+    using GroupViewModelFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::GroupViewModelFactory;
+    using GroupViewFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::GroupViewFactory;
+    using ItemViewModelFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ItemViewModelFactory;
+    using ItemViewFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ItemViewFactory;
+    using ShowFacilityDetails = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ShowFacilityDetails;
+    using ExitFacilityDetails = ::Vorn::Tarnwick::UIIoC::Game::Facilities::ExitFacilityDetails;
+    using EvtHideFacilityDetails =
+        ::Vorn::Tarnwick::UIIoC::Game::Facilities::EvtHideFacilityDetails;
     FacilitiesRegistration() = default;
     void Register(DI::Container* container) override;
     // The screen's state (what "FacilitiesUIState" resolves to).

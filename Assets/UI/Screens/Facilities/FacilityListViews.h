@@ -25,6 +25,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Facilities {
 
 using FacilityItemPool = UIIoC::Common::Views::Pool::Pool<ferrox::Ref<FacilityItemView>>;
+class FacilityGroupImaginaryView;
 
 #define VORN_FACILITYGROUPVIEW_FIELDS(F)                                                           \
     F(ferrox::Ref<VORN_FACILITY_LABEL>, TitleLabel, ferrox::kFieldPublic)                          \
@@ -46,6 +47,8 @@ public:
     static constexpr std::int32_t HeaderHeight = 108;
     static constexpr std::int32_t ItemHeight = 320;
     static constexpr std::int32_t FooterHeight = 16;
+    // The category's stand-in under the view's own name.
+    using ImaginaryView = ::Vorn::Tarnwick::UIIoC::Game::Facilities::FacilityGroupImaginaryView;
     VORN_FACILITYGROUPVIEW_FIELDS(FERROX_DECLARE_FIELD)
     FacilityGroupView();
     void Setup(ferrox::Ref<FacilityItemPool> pool) { _itemsPool = std::move(pool); }
@@ -127,6 +130,8 @@ class FacilityListView final
     FERROX_CLASS(FacilityListView,
                  UIIoC::Common::Views::FerroxBehaviourView<IFacilityListViewModel>)
 public:
+    // The category view factory under the view's own name.
+    using CategoryFactory = ::Vorn::Tarnwick::UIIoC::Game::Facilities::CategoryFactory;
     VORN_FACILITYLISTVIEW_FIELDS(FERROX_DECLARE_FIELD)
     FacilityListView()
         : autoScrollOffsetFromTop(100), _categoryIndexDelay(0), _categoryIndex(-1),

@@ -71,6 +71,17 @@ public:
 class AssemblyDetailsRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AssemblyDetailsRegistration, System::Object)
 public:
+    // The events and delegates under the registration's own names.
+    using EvtShowCraftStartedNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::EvtShowCraftStartedNotification;
+    using EvtShowCraftFinishedNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::EvtShowCraftFinishedNotification;
+    using ShowCraftStartedNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::ShowCraftStartedNotification;
+    using ShowCraftFinishedNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::ShowCraftFinishedNotification;
+    using ExitFromCraftNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Craft::AssemblyDetails::ExitFromCraftNotification;
     AssemblyDetailsRegistration() = default;
     void Register(DI::Container* container) override;
     // The dialog's state around the close action (what AssemblyDetailsUIStateFactory builds).

@@ -88,6 +88,11 @@ public:
 class DetailsViewModel final : public IDetailsViewModel {
     FERROX_CLASS(DetailsViewModel, IDetailsViewModel)
 public:
+    // The dialog's enumerations and notification request under the view model's own names.
+    using FacilityMode = ::Vorn::Tarnwick::UIIoC::Game::Facilities::Details::DetailsMode;
+    using LockType = ::Vorn::Tarnwick::UIIoC::Game::Facilities::Details::LockType;
+    using ShowUpgradeNotification =
+        ::Vorn::Tarnwick::UIIoC::Game::Facilities::Details::NotificationRequest;
     VORN_DETAILSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     DetailsViewModel();
     ~DetailsViewModel() override;

@@ -93,6 +93,9 @@ public:
 class GearDetailsViewModel final : public IGearDetailsViewModel {
     FERROX_CLASS(GearDetailsViewModel, IGearDetailsViewModel)
 public:
+    // The finished-delivery delegate under the view model's own name.
+    using ShowDeliveredDelegate =
+        ::Vorn::Tarnwick::UIIoC::Game::Gear::Details::ShowDeliveredDelegate;
     VORN_GEARDETAILSVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     GearDetailsViewModel() = default;
     // playInfo: the play rules; orders: the IPlayOrders; playerPrefs: the IPlayerPrefsWrapper

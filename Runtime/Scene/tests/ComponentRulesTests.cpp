@@ -354,6 +354,34 @@ TEST_F(DestroyTest, HierarchyGoesChildrenFirstAndRefusesRepeats) {
               1);
 }
 
+// What the game-object-destroyed callback saw: each object's name and whether it was already
+// marked as being destroyed.
+std::vector<std::pair<std::string, bool>> g_DestroyedHookCalls;
+
+TEST_F(DestroyTest, HierarchyTellsTheDestroyedCallbackOfEachObjectBeforeMarkingIt) {
+    GameObject* parent = Empty("P");
+    GameObject* child = MakeObject("C", {Transform::kClassID});
+    GameObject* grandChild = MakeObject("GC", {Transform::kClassID});
+    GameObject* second = MakeObject("C2", {Transform::kClassID});
+    TransformOf(child)->SetParent(TransformOf(parent), kDisableTransformMessage);
+    TransformOf(grandChild)->SetParent(TransformOf(child), kDisableTransformMessage);
+    TransformOf(second)->SetParent(TransformOf(parent), kDisableTransformMessage);
+    g_DestroyedHookCalls.clear();
+    SetGameObjectDestroyedCallback([](GameObject& go) {
+        g_DestroyedHookCalls.emplace_back(go.GetName(), go.IsDestroying());
+    });
+    DestroyObjectHighLevel(parent);
+    SetGameObjectDestroyedCallback(nullptr);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"P", false}, {"C", false}, {"GC", false}, {"C2", false}};
+    EXPECT_EQ(g_DestroyedHookCalls, expected);
+
+    // Without a callback the walk calls nothing.
+    g_DestroyedHookCalls.clear();
+    DestroyObjectHighLevel(Empty("alone"));
+    EXPECT_TRUE(g_DestroyedHookCalls.empty());
+}
+
 TEST_F(DestroyTest, DestroyingTwiceFromDestroyCallback) {
     GameObject* go = Empty();
     auto* component = static_cast<TestComponent*>(AddRaw(*go, kMeshFilter));

@@ -210,6 +210,7 @@ void PrepareHierarchyForDestruction(GameObject& go, int& count) {
         ONDRA_ERROR_OBJECT(kGameObjectActivating, go.GetInstanceID());
         return;
     }
+    CallGameObjectDestroyedHook(go);
     go.MarkBeingDestroyed();
     count += go.GetComponentCount() + 1;
     if (Transform* transform = TransformOf(go))

@@ -189,6 +189,19 @@ void GameObject::CountHierarchyChange() {
     g_HierarchyChanges.fetch_add(1, std::memory_order_relaxed);
 }
 
+namespace {
+GameObjectDestroyedCallback g_GameObjectDestroyed = nullptr;
+} // namespace
+
+void SetGameObjectDestroyedCallback(GameObjectDestroyedCallback callback) {
+    g_GameObjectDestroyed = callback;
+}
+
+void CallGameObjectDestroyedHook(GameObject& go) {
+    if (g_GameObjectDestroyed != nullptr)
+        g_GameObjectDestroyed(go);
+}
+
 void GameObject::EraseEntry(std::uint32_t index) {
     const std::uint32_t count = m_Component.size();
     if (index >= count)

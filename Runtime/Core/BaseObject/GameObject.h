@@ -168,6 +168,13 @@ private:
     ActiveGameObjectNode m_ActiveGONode;
 };
 
+// One process-wide callback told of every game object a hierarchy destruction is about to
+// mark, before its being-destroyed flag is set; none is installed by default. Main thread.
+using GameObjectDestroyedCallback = void (*)(GameObject& go);
+void SetGameObjectDestroyedCallback(GameObjectDestroyedCallback callback);
+// Calls the installed callback, when there is one.
+void CallGameObjectDestroyedHook(GameObject& go);
+
 // Registers EditorExtension, GameObject, Component, the game-manager bases, NamedObject
 // and TagManager with the class registry (their callbacks).
 void RegisterCoreObjectClasses();

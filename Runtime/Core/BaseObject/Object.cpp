@@ -411,7 +411,12 @@ void DeleteObjectInternal(Object* object) {
 namespace {
 // Relaxed: a reader compares two readings on its own thread.
 std::atomic<std::uint64_t> g_UnregisteredObjects{0};
+std::atomic<ObjectDestroyedCallback> g_ObjectDestroyed{nullptr};
 } // namespace
+
+void SetObjectDestroyedCallback(ObjectDestroyedCallback callback) {
+    g_ObjectDestroyed.store(callback, std::memory_order_release);
+}
 
 std::uint64_t UnregisteredObjectCount() {
     return g_UnregisteredObjects.load(std::memory_order_relaxed);
@@ -428,6 +433,8 @@ void UnregisterObject(Object* object) {
     }
     object->SetInstanceID(0);
     g_UnregisteredObjects.fetch_add(1, std::memory_order_relaxed);
+    if (ObjectDestroyedCallback callback = g_ObjectDestroyed.load(std::memory_order_acquire))
+        callback(*object, instanceID);
 }
 
 void DestroyAndFreeObject(Object* object) {

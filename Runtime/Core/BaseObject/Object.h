@@ -161,7 +161,13 @@ void DestroySingleObject(Object* object);
 void UnloadObjectByInstanceID(int instanceID);
 void DeleteObjectLocked(Object* object);
 void DeleteObjectInternal(Object* object);
+// Fires the object's event list and clears it, takes its instance ID out of the map and then
+// calls the object-destroyed callback, when one is installed.
 void UnregisterObject(Object* object);
+// One process-wide callback told of every object leaving the instance-ID map (with the ID it
+// had); none is installed by default. Called with the map's lock free or held by the caller.
+using ObjectDestroyedCallback = void (*)(Object& object, int instanceID);
+void SetObjectDestroyedCallback(ObjectDestroyedCallback callback);
 // Moves each time an object leaves the instance-ID map (destroyed or unloaded): pointers to
 // objects taken while it stands still point at those objects.
 std::uint64_t UnregisteredObjectCount();

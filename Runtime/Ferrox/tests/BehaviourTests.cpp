@@ -940,6 +940,39 @@ TEST_F(BehaviourTest, MessagesStopWhenTheReceiverDestroysItsObject) {
     EXPECT_EQ(Lifecycle::s_Log, "Boom;");
 }
 
+TEST_F(BehaviourTest, ABroadcastReachesOnlyTheChildrenThereWereWhenItBegan) {
+    GameObject* parent = CreateGameObject("P", "Transform", nullptr);
+    GameObject* child = CreateGameObject("C", "Transform", nullptr);
+    auto transformOf = [](GameObject* go) {
+        return static_cast<Transform*>(go->QueryComponentOfClass(ClassID_Transform));
+    };
+    transformOf(child)->SetParent(transformOf(parent));
+    ASSERT_NE(Add(*parent, "Game", "Stepper"), nullptr);
+    ASSERT_NE(Add(*child, "Game", "Stepper"), nullptr);
+    // The child's receiver gives the parent a second listening child: the parent's children
+    // were taken before the first of them heard the message.
+    GameObject* added = nullptr;
+    Stepper::s_OnPing = [&](System::Object* receiver) {
+        GameObject* at =
+            AsFerroxBehaviour(GetScriptingObjectCachedPtr(receiver))->GetGameObjectPtr();
+        if (at != child || added != nullptr)
+            return;
+        added = CreateGameObject("N", "Transform", nullptr);
+        transformOf(added)->SetParent(transformOf(parent));
+        Add(*added, "Game", "Stepper");
+    };
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(BroadcastScriptMessage(*parent, "Ping", nullptr));
+    Stepper::s_OnPing = nullptr;
+    EXPECT_EQ(Lifecycle::s_Log, "Ping;Ping;");
+    ASSERT_NE(added, nullptr);
+    // The next broadcast finds it.
+    Lifecycle::s_Log.clear();
+    EXPECT_TRUE(BroadcastScriptMessage(*parent, "Ping", nullptr));
+    EXPECT_EQ(Lifecycle::s_Log, "Ping;Ping;Ping;");
+    DestroyObjectHighLevel(parent);
+}
+
 TEST_F(BehaviourTest, UserAuthorizationDialogLivesWhileARequestIsPending) {
     FerroxScript* script = CreateFerroxScript(Class("Game", "UserAuthorizationDialog"));
     ASSERT_NE(script, nullptr);

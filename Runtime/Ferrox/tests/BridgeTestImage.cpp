@@ -242,6 +242,8 @@ void Stepper::Boom() {
 }
 void Stepper::Ping() {
     Note("Ping");
+    if (s_OnPing)
+        s_OnPing(this);
 }
 void Stepper::Takes(std::int32_t) {
     Note("Takes");

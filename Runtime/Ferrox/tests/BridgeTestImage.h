@@ -248,6 +248,8 @@ public:
     void Ping();
     void Takes(std::int32_t);
     void Boom(); // destroys its own game object
+    // Run by Ping with the receiving script object, when set.
+    static inline std::function<void(System::Object*)> s_OnPing;
     static inline const char* s_StartInUpdate = nullptr;
     static inline const char* s_InvokeInUpdate = nullptr; // invoked with delay 0 by Update
     static inline ferrox::ObjectRef s_Awaited;            // a script Coroutine object

@@ -354,6 +354,48 @@ TEST_F(DestroyTest, HierarchyGoesChildrenFirstAndRefusesRepeats) {
               1);
 }
 
+// What the game-object-destroyed callback saw: each object's name and whether it was already
+// marked as being destroyed.
+std::vector<std::pair<std::string, bool>> g_DestroyedHookCalls;
+// What the object-destroyed callback saw, in order: a game object's name, else "component".
+std::vector<std::string> g_UnregisteredNames;
+
+TEST_F(DestroyTest, HierarchyTellsTheDestroyedCallbackOfEachObjectBeforeMarkingIt) {
+    GameObject* parent = Empty("P");
+    GameObject* child = MakeObject("C", {Transform::kClassID});
+    GameObject* grandChild = MakeObject("GC", {Transform::kClassID});
+    GameObject* second = MakeObject("C2", {Transform::kClassID});
+    TransformOf(child)->SetParent(TransformOf(parent), kDisableTransformMessage);
+    TransformOf(grandChild)->SetParent(TransformOf(child), kDisableTransformMessage);
+    TransformOf(second)->SetParent(TransformOf(parent), kDisableTransformMessage);
+    g_DestroyedHookCalls.clear();
+    g_UnregisteredNames.clear();
+    SetGameObjectDestroyedCallback(
+        [](GameObject& go) { g_DestroyedHookCalls.emplace_back(go.GetName(), go.IsDestroying()); });
+    SetObjectDestroyedCallback([](Object& object, int instanceID) {
+        const bool gameObject = object.IsDerivedFrom(ClassID_GameObject);
+        g_UnregisteredNames.push_back(
+            (gameObject ? static_cast<GameObject&>(object).GetName() : std::string("component")) +
+            (instanceID != 0 && object.GetInstanceID() == 0 ? "" : "?"));
+    });
+    DestroyObjectHighLevel(parent);
+    SetGameObjectDestroyedCallback(nullptr);
+    SetObjectDestroyedCallback(nullptr);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"P", false}, {"C", false}, {"GC", false}, {"C2", false}};
+    EXPECT_EQ(g_DestroyedHookCalls, expected);
+    // Deepest first, each game object after its own component, the root last; each object
+    // is told with the ID it had, after it left the map.
+    const std::vector<std::string> unregistered = {"component", "GC", "component", "C",
+                                                   "component", "C2", "component", "P"};
+    EXPECT_EQ(g_UnregisteredNames, unregistered);
+
+    // Without a callback the walk calls nothing.
+    g_DestroyedHookCalls.clear();
+    DestroyObjectHighLevel(Empty("alone"));
+    EXPECT_TRUE(g_DestroyedHookCalls.empty());
+}
+
 TEST_F(DestroyTest, DestroyingTwiceFromDestroyCallback) {
     GameObject* go = Empty();
     auto* component = static_cast<TestComponent*>(AddRaw(*go, kMeshFilter));

@@ -27,15 +27,6 @@ public:
     System::DateTime startDate{};
     System::DateTime endDate{};
     Document() = default;
-    explicit Document(
-        Vorn::Vornon::DocumentOwnerType ownerType, ferrox::Ref<System::String> ownerId,
-        ferrox::Ref<System::String> id,
-        ferrox::Ref<System::Collections::Generic::List<ferrox::Ref<System::String>>> tags,
-        ferrox::ArrayRef<std::uint8_t> data, System::DateTime expires, System::DateTime startDate,
-        System::DateTime endDate)
-        : ownerType(std::move(ownerType)), ownerId(std::move(ownerId)), id(std::move(id)),
-          tags(std::move(tags)), data(std::move(data)), expires(std::move(expires)),
-          startDate(std::move(startDate)), endDate(std::move(endDate)) {}
     ferrox::StringRef ToString() { return TextFormOf(this); }
 };
 

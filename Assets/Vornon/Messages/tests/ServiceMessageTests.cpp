@@ -16,6 +16,7 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <type_traits>
 
 namespace Vorn::Vornon {
 namespace {
@@ -338,6 +339,11 @@ TEST(ServiceMessageFieldTest, DocumentEscrowAndInvitationConstructors) {
     EXPECT_EQ(byId->document.Get(), content.Get());
     EXPECT_EQ(byId->documentId->ToUtf8(), "doc-1");
     EXPECT_FALSE(byId->passthrough);
+    // A document is only ever made empty and filled by the decoder.
+    static_assert(
+        !std::is_constructible_v<Document, DocumentOwnerType, ferrox::StringRef, ferrox::StringRef,
+                                 ferrox::Ref<StringList>, ferrox::ArrayRef<std::uint8_t>,
+                                 System::DateTime, System::DateTime, System::DateTime>);
 
     const System::DateTime before = System::DateTime::Now().AddYears(1000);
     auto item = ferrox::New<EscrowItem>();

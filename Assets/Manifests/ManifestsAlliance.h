@@ -332,7 +332,8 @@ public:
     };
 };
 
-// ReadApplicationsForGroupManifest: the pending applications to the player's alliance.
+// ReadApplicationsForGroupManifest: the pending applications to the player's alliance (a step of
+// the alliance accept and reject orders; none in the server catalogue).
 class ReadApplicationsForGroupManifest final : public System::Object {
     FERROX_CLASS(ReadApplicationsForGroupManifest, System::Object)
 public:

@@ -194,6 +194,12 @@ void PlayerAllianceDigest::HandleRankChanged(ferrox::StringRef playerId, AllyRan
         _player->rank = newRank;
         Fire(OnPlayerRankWasChanged, newRank);
     }
+    // The named member shows the new rank at once; the roster asked for below confirms it.
+    if (ferrox::Ref<AllianceState> state = GetState(); state && state->roster)
+        for (std::int32_t i = 0; i < state->roster->Count(); ++i)
+            if (ferrox::Ref<AllyState> ally = state->roster->get_Item(i);
+                ally && ally->playerId && playerId && ally->playerId->Equals(playerId.Get()))
+                ally->rank = newRank;
     AddHistoryEntry(std::move(historyEntry));
     if (!HasAlliance())
         return;

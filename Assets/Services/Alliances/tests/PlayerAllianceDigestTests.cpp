@@ -272,6 +272,21 @@ TEST_F(PlayerAllianceDigestTest, ALeaderReloadsTheSummaryAnOfficerOnlyTheRoster)
     EXPECT_EQ(w.player->GetPlayer()->rank, AllyRank::Officer);
 }
 
+TEST_F(PlayerAllianceDigestTest, ARankChangeShowsOnTheMembersRosterEntryBeforeTheRosterReloads) {
+    PlayerWorld w("abc");
+    auto join = MakePush<P::AllianceJoinPush>("p9", 30);
+    join->allianceId = S("abc");
+    w.Deliver(join.Get());
+    w.AnswerRoster(0, {"p2", "p3"});
+    auto push = MakePush<P::AllianceRankChangedPush>("p2", 31);
+    push->newRank = AllyRank::Officer;
+    w.Deliver(push.Get());
+    auto roster = w.player->GetRoster();
+    ASSERT_EQ(roster->Count(), 2);
+    EXPECT_EQ(roster->get_Item(0)->rank, AllyRank::Officer);
+    EXPECT_EQ(roster->get_Item(1)->rank, AllyRank::Unknown);
+}
+
 TEST_F(PlayerAllianceDigestTest, RoomPushesOlderThanAMinuteAreIgnoredAndNotRecorded) {
     PlayerWorld w("abc");
     auto exact = MakePush<P::AllianceSyncWarfarePush>("p2", 20);

@@ -3,6 +3,7 @@
 // binds every stored field to an object of the instance, on the child named after the field, of
 // the field's class.
 #include "SampleContent.h"
+#include "SampleReference.h"
 #include "SampleStorePrefabs.h"
 #include "SharedSample.h"
 
@@ -203,7 +204,11 @@ void ExpectEveryFieldBound(System::Object& view, GameObject& made,
         Bound found;
         std::string ownerName = field.name;
         if (auto* array = dynamic_cast<System::Array*>(value)) {
-            ASSERT_EQ(array->GetLength(), 1);
+            // One element, or the class shop's page dots: a dot a class.
+            ASSERT_EQ(array->GetLength(),
+                      std::string(field.name) == "ScrollSprites"
+                          ? static_cast<int32_t>(sample_content::ReferencePlayerClassCount())
+                          : 1);
             System::Object* element =
                 static_cast<ferrox::RefBase*>(array->ElementAt(0))->GetObject();
             found = BoundObject(element, array->GetElementClass());

@@ -32,22 +32,6 @@ GUI::Clock g_Clock = &WallClock;
 
 } // namespace
 
-std::int32_t GUIHintHash(std::u16string_view name) {
-    std::uint32_t h = 0;
-    for (char16_t c : name)
-        h = h * 31u + static_cast<std::uint32_t>(c);
-    return static_cast<std::int32_t>(h);
-}
-
-void GUI::EnsureHints() {
-    if (boxHash != 0)
-        return;
-    boxHash = GUIHintHash(u"Box");
-    repeatButtonHash = GUIHintHash(u"repeatButton");
-    sliderHash = GUIHintHash(u"Slider");
-    scrollviewHash = GUIHintHash(u"scrollView");
-}
-
 std::int64_t GUI::Now() {
     return g_Clock();
 }
@@ -141,7 +125,6 @@ void GUI::Label(Rect position, GUIContent* content, GUIStyle* style) {
 
 void GUI::Box(Rect position, GUIContent* content, GUIStyle* style) {
     GUIUtility::CheckOnGUI();
-    EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(boxHash, FocusType::Passive);
     GUIStyle& drawn = StyleOrRaise(style);
     ferrox::Ref<Event> current = Event::get_current();
@@ -165,7 +148,6 @@ bool GUI::Button(Rect position, GUIContent* content, GUIStyle* style) {
 
 bool GUI::DoRepeatButton(Rect position, GUIContent* content, GUIStyle* style, FocusType focusType) {
     GUIUtility::CheckOnGUI();
-    EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(repeatButtonHash, focusType, position);
     ferrox::Ref<Event> current = Event::get_current();
     if (current == nullptr)
@@ -237,7 +219,6 @@ float GUI::Scroller(Rect position, float value, float size, float leftValue, flo
                     GUIStyle* slider, GUIStyle* thumb, GUIStyle* leftButton, GUIStyle* rightButton,
                     bool horiz) {
     GUIUtility::CheckOnGUI();
-    EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(sliderHash, FocusType::Passive, position);
     GUIStyle& minStyle = StyleOrRaise(leftButton);
     GUIStyle& maxStyle = StyleOrRaise(rightButton);

@@ -15,6 +15,7 @@
 #include "ferrox/runtime/Declare.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace OndraEngine {
 
@@ -42,7 +43,12 @@ public:
 using ScrollViewStack = System::Collections::Generic::Stack<ferrox::Ref<ScrollViewState>>;
 
 // String hash of the control hints: h = h * 31 + c over UTF-16 units, 32-bit wrap, from 0.
-std::int32_t GUIHintHash(std::u16string_view name);
+constexpr std::int32_t GUIHintHash(std::u16string_view name) {
+    std::uint32_t h = 0;
+    for (char16_t c : name)
+        h = h * 31u + static_cast<std::uint32_t>(c);
+    return static_cast<std::int32_t>(h);
+}
 
 class GUI : public System::Object {
     FERROX_CLASS(GUI, System::Object)
@@ -121,15 +127,14 @@ public:
     static inline std::int32_t scrollControlID = 0;
     static inline std::int32_t hotTextField = -1;
     static inline ferrox::Ref<GUISkin> s_Skin;
-    static inline std::int32_t boxHash = 0;
-    static inline std::int32_t repeatButtonHash = 0;
-    static inline std::int32_t sliderHash = 0;
-    static inline std::int32_t scrollviewHash = 0;
+    // The control hints, fixed before any script runs.
+    static inline std::int32_t boxHash = GUIHintHash(u"Box");
+    static inline std::int32_t repeatButtonHash = GUIHintHash(u"repeatButton");
+    static inline std::int32_t sliderHash = GUIHintHash(u"Slider");
+    static inline std::int32_t scrollviewHash = GUIHintHash(u"scrollView");
     static inline std::int64_t nextScrollStepTime = 0;
     static inline std::int32_t scrollTroughSide = 0;
     static inline ferrox::Ref<ScrollViewStack> s_ScrollViewStates;
-
-    static void EnsureHints();
 };
 
 #define ONDRA_SLIDERSTATE_FIELDS(F)                                                                \

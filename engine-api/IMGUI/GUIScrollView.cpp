@@ -34,7 +34,6 @@ Vector2 GUI::BeginScrollView(Rect position, Vector2 scrollPosition, Rect viewRec
                              GUIStyle* horizontalScrollbar, GUIStyle* verticalScrollbar,
                              GUIStyle* background) {
     GUIUtility::CheckOnGUI();
-    EnsureHints();
     const std::int32_t id = GUIUtility::GetControlID(scrollviewHash, FocusType::Passive);
     ferrox::Ref<ScrollViewState> state =
         As<ScrollViewState>(GUIUtility::GetStateObject(

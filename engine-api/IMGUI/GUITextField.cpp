@@ -103,10 +103,11 @@ void GUI::HandleTextFieldEventForTouchscreen(Rect position, std::int32_t id, GUI
         }
     }
     ferrox::StringRef kept(TextOrRaise(content));
-    if (secureText != nullptr)
-        content->m_Text = PasswordFieldGetStrToShow(kept.Get(), maskChar);
+    // Checked before the mask goes in, so a raise never leaves the mask in the caller's content.
     if (style == nullptr)
         RaiseNullReference();
+    if (secureText != nullptr)
+        content->m_Text = PasswordFieldGetStrToShow(kept.Get(), maskChar);
     style->Draw(position, content, id, false);
     content->m_Text = kept;
 }

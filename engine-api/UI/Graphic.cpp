@@ -524,6 +524,10 @@ FERROX_DESCRIBE(Graphic) {
     using ferrox::kMethodVirtual;
     ONDRA_GRAPHIC_FIELDS(FERROX_RECORD_FIELD)
     builder.AddInterface(ferrox::ClassOf<ICanvasElement>());
+    builder.AddStaticField("s_DefaultUI", &s_DefaultUI,
+                           ferrox::kFieldFamily | ferrox::kFieldStatic);
+    builder.AddStaticField("s_WhiteTexture", &s_WhiteTexture,
+                           ferrox::kFieldFamily | ferrox::kFieldStatic);
     builder.Constructor<&Graphic::Ctor>();
     FERROX_METHOD(builder, get_color);
     FERROX_METHOD(builder, set_color);
@@ -564,6 +568,10 @@ FERROX_DESCRIBE(Graphic) {
     FERROX_METHOD(builder, UnregisterDirtyMaterialCallback);
     FERROX_METHOD(builder, GetPixelAdjustedRect);
     FERROX_METHOD(builder, PixelAdjustPoint);
+    builder.Def<static_cast<void (Graphic::*)(Color, float, bool, bool)>(&Graphic::CrossFadeColor)>(
+        "CrossFadeColor");
+    builder.Def<static_cast<void (Graphic::*)(Color, float, bool, bool, bool)>(
+        &Graphic::CrossFadeColor)>("CrossFadeColor");
     FERROX_METHOD(builder, CrossFadeAlpha);
     FERROX_METHOD(builder, CreateColorFromAlpha);
 }

@@ -55,8 +55,7 @@ protected:
 };
 
 TEST_F(GUIControlTest, HintsAreTheStringHashesOfTheirNames) {
-    GUI::EnsureHints();
-    // String.hashCode of the JVM, computed once.
+    // Set before any control ran: a script may read them first.
     EXPECT_EQ(GUI::boxHash, 66987);
     EXPECT_EQ(GUI::repeatButtonHash, 1449353389);
     EXPECT_EQ(GUI::sliderHash, -1815780095);

@@ -179,6 +179,16 @@ TEST_F(GUITextFieldTest, ClosingAPasswordKeyboardFlushesMeasuredClearText) {
     EXPECT_LE(TextMeshGenerator::CacheSize(), 1u);
 }
 
+TEST_F(GUITextFieldTest, APasswordFieldWithoutAStyleKeepsTheRealText) {
+    auto content = OndraEngine::GUIContent::New(S("pw12").Get());
+    const std::string raised = Pass(InputEvent::kRepaint, Vector2f(10, 10), [&] {
+        GUI::DoTextField(Rect(0, 0, 100, 20), 508, content.Get(), false, -1, nullptr,
+                         S("pw12").Get(), u'*');
+    });
+    EXPECT_NE(raised.find("NullReferenceException"), std::string::npos) << raised;
+    EXPECT_EQ(Text(content->get_text()), "pw12"); // never the mask
+}
+
 TEST_F(GUITextFieldTest, OutsideAPassTheFieldRaisesAfterCutting) {
     auto content = OndraEngine::GUIContent::New(S("abcdef").Get());
     EXPECT_EQ(Raised([&] {

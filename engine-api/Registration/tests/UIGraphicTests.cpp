@@ -282,6 +282,20 @@ TEST_F(UIGraphicTest, FadesWriteTheRendererColourOnly) {
     itemObject->SetActive(true);
 }
 
+// Script code (a selectable's transitions, the game's widgets) reaches these by name.
+TEST_F(UIGraphicTest, ScriptsSeeTheFadesAndTheSharedDefaults) {
+    const ferrox::Class* cls = ferrox::ClassOf<OndraEngine::UI::Graphic>();
+    ASSERT_NE(cls, nullptr);
+    const struct {
+        const char* name;
+        int params;
+    } methods[] = {{"CrossFadeColor", 4}, {"CrossFadeColor", 5}, {"CrossFadeAlpha", 3}};
+    for (const auto& m : methods)
+        EXPECT_NE(ferrox::FindMethod(cls, m.name, m.params), nullptr) << m.name << "/" << m.params;
+    for (const char* field : {"s_DefaultUI", "s_WhiteTexture"})
+        EXPECT_NE(ferrox::FindField(cls, field), nullptr) << field;
+}
+
 } // namespace
 } // namespace TARNWICK_TEST_UNIT
 

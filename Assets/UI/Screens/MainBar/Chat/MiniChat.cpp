@@ -299,14 +299,9 @@ void MiniChatViewModel::Close() {
 // --- the registration
 
 void RegisterMiniChat(const CRef& c) {
-    // The strip's entries: the prefab "MiniChatItem" under the 2D root.
-    c->Register<MiniChatItemFactory>([](CRef c) {
-        return MiniChatItemFactory::Bind(c, [](DI::Container* from) -> ferrox::Ref<System::Object> {
-            return ferrox::Ref<System::Object>(Common::RegistrationTools::Spawn<MiniChatItemView>(
-                CRef(from), ferrox::NewString(kMiniChatItemPrefab)));
-        });
-    });
-    // The bar's chat button opens the chat dialog through the chat's own command.
+    // In the bar's order: the chat button, the view model factory, the message factory, then the
+    // strip's item factory. The bar's chat button opens the chat dialog through the chat's own
+    // command.
     c->Register<MainBar::ShowChat>([](CRef c) {
         return MainBar::ShowChat::Bind(c, [](DI::Container* from) {
             if (ferrox::Ref<Common::Chat::ShowChat> show =
@@ -321,17 +316,6 @@ void RegisterMiniChat(const CRef& c) {
                                   "; the button does nothing")
                     .Get());
         });
-    });
-    c->Register<MiniChatMessageFactory>([](CRef c) {
-        return MiniChatMessageFactory::Bind(
-            c,
-            [](DI::Container* from, ChatRoomRef room, GeneralMessageRef message, ObjectRef,
-               bool) -> ferrox::Ref<IChatItemViewModel> {
-                return Common::Chat::ChatItemViewModel::New(
-                    ObjectRef(from->Resolve<PlayRules>()), Common::Chat::ResolveChatService(*from),
-                    std::move(room), from->TryResolve<ClientKit::Common::ITimeProvider>(),
-                    std::move(message), DoNothing());
-            });
     });
     c->Register<MainBar::MiniChatViewModelFactory>([](CRef c) {
         return MainBar::MiniChatViewModelFactory::Bind(
@@ -349,6 +333,24 @@ void RegisterMiniChat(const CRef& c) {
                                               from->Resolve<MiniChatMessageFactory>(),
                                               from->TryResolve<Services::IPlayerPrefsWrapper>());
             });
+    });
+    c->Register<MiniChatMessageFactory>([](CRef c) {
+        return MiniChatMessageFactory::Bind(
+            c,
+            [](DI::Container* from, ChatRoomRef room, GeneralMessageRef message, ObjectRef,
+               bool) -> ferrox::Ref<IChatItemViewModel> {
+                return Common::Chat::ChatItemViewModel::New(
+                    ObjectRef(from->Resolve<PlayRules>()), Common::Chat::ResolveChatService(*from),
+                    std::move(room), from->TryResolve<ClientKit::Common::ITimeProvider>(),
+                    std::move(message), DoNothing());
+            });
+    });
+    // The strip's entries: the prefab "MiniChatItem" under the 2D root.
+    c->Register<MiniChatItemFactory>([](CRef c) {
+        return MiniChatItemFactory::Bind(c, [](DI::Container* from) -> ferrox::Ref<System::Object> {
+            return ferrox::Ref<System::Object>(Common::RegistrationTools::Spawn<MiniChatItemView>(
+                CRef(from), ferrox::NewString(kMiniChatItemPrefab)));
+        });
     });
 }
 

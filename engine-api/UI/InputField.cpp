@@ -876,8 +876,8 @@ void InputField::OnPointerDown(EventSystems::PointerEventData* eventData) {
         const std::int32_t at = GetCharacterIndexFromPosition(local) + m_DrawStart;
         set_caretPositionInternal(at);
         set_caretSelectPositionInternal(at);
+        UpdateLabel();
     }
-    UpdateLabel();
     eventData->Use();
 }
 

@@ -244,7 +244,8 @@ bool Mask::IsRaycastLocationValid(Vector2 sp, Camera* eventCamera) {
 
 ferrox::Ref<Material> Mask::GetModifiedMaterial(Material* baseMaterial) {
     ClearCachedMaterial();
-    if (!IsActive())
+    // Nothing to copy from a missing base (another modifier may hand one on): draw it as is.
+    if (!IsActive() || !MaskAlive(baseMaterial))
         return ferrox::Ref<Material>(baseMaterial);
     m_RenderMaterial = ferrox::New<Material>();
     m_RenderMaterial->CtorWithMaterial(baseMaterial);

@@ -155,6 +155,16 @@ TEST_F(UIMaskTest, MaterialWithoutStencilPropertiesIsWarnedAndDrawnPlain) {
     EXPECT_NE(Logged().find("doesn't have color mask"), std::string::npos) << Logged();
 }
 
+TEST_F(UIMaskTest, MaskHandedNoBaseMaterialMakesNoCopy) {
+    MaskChain(1);
+    Ref<Image> maskImage = masks[0]->get_gameObject()->GetComponent<Image>();
+    Ref<Material> shown = maskImage->get_materialForRendering();
+    ASSERT_TRUE(Object::op_Implicit(shown.Get()));
+    EXPECT_EQ(masks[0]->GetModifiedMaterial(nullptr).Get(), nullptr);
+    Frame();
+    EXPECT_FALSE(Object::op_Implicit(shown.Get())) << "the previous copy is still released";
+}
+
 TEST_F(UIMaskTest, DisablingAMaskClearsItAndRecalculatesBelow) {
     Ref<Image> leaf = Leaf(MaskChain(2).Get());
     EXPECT_EQ(FloatOf(leaf->get_material().Get(), "_Stencil"), 3.0f);

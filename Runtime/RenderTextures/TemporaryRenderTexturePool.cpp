@@ -199,8 +199,11 @@ void TemporaryRenderTexturePool::GarbageCollect(int maxAge) {
     while (node != &m_Head) {
         FreeNode* next = node->next;
         const int age = m_FrameCounter - node->releaseFrame;
-        if (age > maxAge || age < 0) {
-            if (RenderTexture* texture = ResolveTexture(node->instanceID))
+        // A free texture someone else destroyed leaves its node at the next collection,
+        // whatever its age.
+        RenderTexture* texture = ResolveTexture(node->instanceID);
+        if (texture == nullptr || age > maxAge || age < 0) {
+            if (texture != nullptr)
                 DestroySingleObject(texture);
             Unlink(node);
             FreeNodeMemory(node);

@@ -84,6 +84,22 @@ TEST_F(PoolTest, FreeTexturesDieAtTheSixteenthCollection) {
     EXPECT_EQ(FindObjectByInstanceIDNoLock(uid), nullptr);
 }
 
+TEST_F(PoolTest, AFreeTextureDestroyedElsewhereIsSkippedAndForgottenAtTheNextCollection) {
+    RenderTexture* gone = pool->GetTemporary(64, 64, 0, 0);
+    RenderTexture* kept = pool->GetTemporary(32, 32, 0, 0);
+    const int keptID = kept->GetInstanceID();
+    pool->Release(gone);
+    pool->Release(kept);
+    DestroySingleObject(gone);
+    RenderTexture* fresh = pool->GetTemporary(64, 64, 0, 0);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_STREQ(fresh->GetName(), "TempBuffer 3") << "the dead one is not handed out";
+    EXPECT_EQ(pool->CountFree(), 2);
+    pool->GarbageCollect(15);
+    EXPECT_EQ(pool->CountFree(), 1) << "only the dead node goes";
+    EXPECT_NE(FindObjectByInstanceIDNoLock(keptID), nullptr);
+}
+
 TEST_F(PoolTest, ReleasingTwiceOrAStrangerLogs) {
     RenderTexture* t = pool->GetTemporary(64, 64, 0, 0);
     EngineLogCapture logs;

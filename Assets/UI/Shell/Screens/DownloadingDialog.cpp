@@ -155,20 +155,39 @@ void DownloadingDialogViewModel::OnTimerUpdate() {
     Close();
 }
 
-void DownloadingDialogViewModel::OnDestroyed() {
-    ferrox::Ref<DownloadingDialogViewModel> keep(this);
+void DownloadingDialogViewModel::Detach() {
     if (timer())
         TimerOf(timer()).remove_OnUpdate(UpdateHandler());
     if (_downloadingOperation)
         AsOperation(_downloadingOperation.Get()).remove_OnStatusChanged(StatusHandler());
+}
+
+void DownloadingDialogViewModel::OnDestroyed() {
+    ferrox::Ref<DownloadingDialogViewModel> keep(this);
+    Detach();
     IDownloadingDialogViewModel::OnDestroyed();
 }
 
+// A dialog answers once: the view model outlives its state while the dialog hides, and a
+// download finishing (or a second press) in that time must not call close, success or cancel
+// again.
 void DownloadingDialogViewModel::Cancel() {
-    InvokeRequired(_cancel);
+    if (m_Answered)
+        return;
+    if (!_cancel)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<DownloadingDialogViewModel> keep(this);
+    m_Answered = true;
+    Detach();
+    _cancel->Invoke();
 }
 
 void DownloadingDialogViewModel::Close() {
+    if (m_Answered)
+        return;
+    ferrox::Ref<DownloadingDialogViewModel> keep(this);
+    m_Answered = true;
+    Detach();
     InvokeRequired(_close);
 }
 

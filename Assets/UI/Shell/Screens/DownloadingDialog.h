@@ -77,6 +77,11 @@ protected:
 private:
     ferrox::Ref<System::Action<>> UpdateHandler();
     ferrox::Ref<ClientKit::Operations::StatusChangedHandler> StatusHandler();
+    // Stops watching the timer and the operation.
+    void Detach();
+    // Set once the dialog has closed or been cancelled: it answers once, even while its view
+    // is still hiding.
+    bool m_Answered = false;
 };
 
 #define VORN_DOWNLOADINGDIALOGVIEW_FIELDS(F)                                                       \

@@ -225,6 +225,28 @@ TEST_F(DownloadingDialogTest, ADestroyedViewModelNeverCloses) {
     EXPECT_EQ(Take(), "");
 }
 
+// The view model lives on while its dialog hides: whatever happens then, it has answered.
+TEST_F(DownloadingDialogTest, ADialogAnswersOnceWhileItsViewIsStillHiding) {
+    struct Case {
+        bool cancelFirst;
+        const char* log;
+    };
+    for (const Case& k : {Case{true, "cancel "}, Case{false, "close "}}) {
+        operation = ferrox::New<MemoryOperation>();
+        operation->status = OperationStatus::Executing;
+        auto vm = MakeVm(true);
+        Take();
+        if (k.cancelFirst)
+            vm->Cancel();
+        operation->SetStatus(OperationStatus::Finalized);
+        Tick(s_timer, 0.02f);
+        vm->Cancel();
+        Tick(s_timer, 0.02f);
+        EXPECT_EQ(Take(), k.log) << k.cancelFirst;
+        vm->Destroy();
+    }
+}
+
 TEST_F(DownloadingDialogTest, TheStartupFormHasNoCancelAndSetsUpTheBackgroundDownloadOnce) {
     s_initial->totalSize = 5767168;
     s_initial->status = OperationStatus::Executing;

@@ -315,17 +315,44 @@ void CollisionModule::LookUpCachedHits(ParticleSystem& system, const ParticleArr
     }
 }
 
+void CollisionModule::Respond(ParticleSystem& system, ParticleArrays& particles, uint32_t i,
+                              const Vector3f& contact, const Vector3f& n, const Vector3f& v,
+                              int32_t colliderInstanceID) {
+    const float oneMinusBounce = 1.0f - bounce;
+    const float oneMinusDampen = 1.0f - dampen;
+    // Reflect through the surface, damp, and flatten by the bounce.
+    const Vector3f r = particles.position[i] - contact;
+    const Vector3f r1 = (r - n * (2.0f * Dot(r, n))) * oneMinusDampen;
+    particles.position[i] = contact + r1 - n * (oneMinusBounce * Dot(n, r1));
+    const Vector3f v1 = (v - n * (2.0f * Dot(v, n))) * oneMinusDampen;
+    const Vector3f v2 = v1 - n * (oneMinusBounce * Dot(n, v1));
+    particles.velocity[i] = v2 - particles.animatedVelocity[i];
+    const std::vector<SubEmitterSnapshot>& collisionTargets =
+        system.GetSubEmitterSnapshots(kSubEmitterCollision);
+    for (uint32_t s = 0; s < collisionTargets.size(); ++s) {
+        float state[2] = {0.0f, 0.0f};
+        system.TriggerSubEmitter(state, collisionTargets[s], particles, kSubEmitterCollision,
+                                 int(s), i, 0.0f, 0.0001f, 1.0f);
+    }
+    particles.lifetime[i] -= energyLossOnCollision * particles.startLifetime[i];
+    // Only world hits have a collider to tell.
+    if (!collisionMessages || type == 0)
+        return;
+    ParticleCollisionEvent event{contact, n, v, colliderInstanceID};
+    if (system.GetSettings().moveWithTransform) {
+        const ParticleSystemRuntime& rt = system.GetRuntime();
+        event.intersection = rt.localToWorld.MultiplyPoint3(contact);
+        event.normal = rt.localToWorld.MultiplyVector3(n);
+        event.velocity = rt.localToWorld.MultiplyVector3(v);
+    }
+    system.GetCollisionEvents().Add(event);
+}
+
 void CollisionModule::ApplyCollisions(ParticleSystem& system, ParticleArrays& particles,
                                       uint32_t first, float step) {
     const bool world = type != 0;
     const float e = world ? 0.00001f : particleRadius;
-    const float oneMinusBounce = 1.0f - bounce;
-    const float oneMinusDampen = 1.0f - dampen;
     const float minKillSpeedSquared = minKillSpeed * minKillSpeed;
-    const ParticleSystemRuntime& rt = system.GetRuntime();
-    const bool local = system.GetSettings().moveWithTransform;
-    const std::vector<SubEmitterSnapshot>& collisionTargets =
-        system.GetSubEmitterSnapshots(kSubEmitterCollision);
     uint32_t count = particles.GetCount();
     for (uint32_t i = first; i < count;) {
         const ParticleCollisionHit hit = m_Hits[i];
@@ -361,28 +388,7 @@ void CollisionModule::ApplyCollisions(ParticleSystem& system, ParticleArrays& pa
             const float t = -(g - e) / k;
             contact = x + v * t;
         }
-        // Respond: reflect through the surface, damp, and flatten by the bounce.
-        const Vector3f r = x - contact;
-        const Vector3f r1 = (r - n * (2.0f * Dot(r, n))) * oneMinusDampen;
-        particles.position[i] = contact + r1 - n * (oneMinusBounce * Dot(n, r1));
-        const Vector3f v1 = (v - n * (2.0f * Dot(v, n))) * oneMinusDampen;
-        const Vector3f v2 = v1 - n * (oneMinusBounce * Dot(n, v1));
-        particles.velocity[i] = v2 - particles.animatedVelocity[i];
-        for (uint32_t s = 0; s < collisionTargets.size(); ++s) {
-            float state[2] = {0.0f, 0.0f};
-            system.TriggerSubEmitter(state, collisionTargets[s], particles, kSubEmitterCollision,
-                                     int(s), i, 0.0f, 0.0001f, 1.0f);
-        }
-        particles.lifetime[i] -= energyLossOnCollision * particles.startLifetime[i];
-        if (collisionMessages && world) {
-            ParticleCollisionEvent event{contact, n, v, hit.colliderInstanceID};
-            if (local) {
-                event.intersection = rt.localToWorld.MultiplyPoint3(contact);
-                event.normal = rt.localToWorld.MultiplyVector3(n);
-                event.velocity = rt.localToWorld.MultiplyVector3(v);
-            }
-            system.GetCollisionEvents().Add(event);
-        }
+        Respond(system, particles, i, contact, n, v, hit.colliderInstanceID);
         const Vector3f after = particles.velocity[i] + particles.animatedVelocity[i];
         if (particles.lifetime[i] < 0.0f || SqrMagnitude(after) < minKillSpeedSquared) {
             m_Hits[i] = m_Hits[count - 1];

@@ -105,6 +105,11 @@ private:
                           uint32_t end, float step);
     void ApplyCollisions(ParticleSystem& system, ParticleArrays& particles, uint32_t first,
                          float step);
+    // One particle's answer to a hit at `contact`: reflected, damped and flattened by the
+    // bounce, its collision sub-emitters triggered, its life shortened, its event recorded.
+    void Respond(ParticleSystem& system, ParticleArrays& particles, uint32_t index,
+                 const Vector3f& contact, const Vector3f& normal, const Vector3f& velocity,
+                 int32_t colliderInstanceID);
 
     ParticleCollisionCache m_Cache;
     std::vector<CollisionPlane> m_Planes;

@@ -704,7 +704,8 @@ void PhysicsManager::ProcessMessages() {
     // Then the broken joints go (a handler may have destroyed one already).
     for (const BrokenJointRecord& r : broken) {
         Object* object = ResolveInstanceID(r.joint);
-        if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID))
+        if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID) ||
+            static_cast<Joint*>(object)->GetGameObjectPtr() == nullptr)
             continue;
         if (GetDisableImmediateDestruction())
             DestroyObjectDelayed(object, 0.0f);

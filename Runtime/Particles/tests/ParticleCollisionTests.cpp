@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,37 @@ TEST_F(CollisionTest, WorldWindowsWalkThroughTheParticlesWithinTheBudget) {
     Collide(*system, 0.02f);
     EXPECT_TRUE(sphere.asked.empty());
     EXPECT_EQ(module.GetLastRaycastCount(), 0u);
+}
+
+TEST(CollisionModuleValidate, ClampsAndReadsValuesThatAreNotFiniteAsDefaults) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float CollisionModule::*field;
+        float stored;
+        float expected;
+    };
+    const Case cases[] = {
+        {&CollisionModule::dampen, 1.5f, 1.0f},
+        {&CollisionModule::dampen, nan, 0.0f},
+        {&CollisionModule::bounce, 3.0f, 2.0f},
+        {&CollisionModule::bounce, -1.0f, 0.0f},
+        {&CollisionModule::bounce, nan, 1.0f},
+        {&CollisionModule::energyLossOnCollision, -0.5f, 0.0f},
+        {&CollisionModule::energyLossOnCollision, inf, 0.0f},
+        {&CollisionModule::minKillSpeed, -3.0f, -3.0f},
+        {&CollisionModule::minKillSpeed, nan, 0.0f},
+        {&CollisionModule::particleRadius, 0.001f, 0.01f},
+        {&CollisionModule::particleRadius, nan, 0.01f},
+        {&CollisionModule::voxelSize, 7.0f, 7.0f},
+        {&CollisionModule::voxelSize, -inf, 0.5f},
+    };
+    for (const Case& c : cases) {
+        CollisionModule module;
+        module.*c.field = c.stored;
+        module.Validate();
+        EXPECT_EQ(module.*c.field, c.expected) << "stored " << c.stored;
+    }
 }
 
 TEST_F(CollisionTest, WorldHitsBounceAndAreCachedForParticlesOutsideTheBudget) {

@@ -274,6 +274,7 @@ void Globe3DView::OnDestroying() {
     OndraEngine::PlayerPrefs::SetFloat(Str(GLOBE_ANGLE_H).Get(), m_Motion.angleH);
     OndraEngine::PlayerPrefs::SetFloat(Str(GLOBE_ANGLE_V).Get(), m_Motion.angleV);
     OndraEngine::PlayerPrefs::Save();
+    UIIoC::Common::Views::FerroxBehaviourView<IGlobeViewModel>::OnDestroying();
     if (Audio::IAudioManager* audio = AudioOf(_audioManager))
         audio->StopAmbientSound();
 }

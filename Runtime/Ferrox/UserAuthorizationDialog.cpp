@@ -24,7 +24,7 @@ FerroxBehaviour* UpdateUserAuthorizationDialog(UserAuthorizationState& state) {
     GameObject* dialog = DialogObject(state);
     if (state.pending == 0) {
         if (dialog != nullptr)
-            DestroyObjectHighLevel(dialog);
+            DestroyObjectHighLevel(dialog, true);
         state.dialogInstanceID = 0;
         return nullptr;
     }

@@ -16,7 +16,7 @@ bool KeyBitSet::Any() const {
 
 InputManager::InputManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode) {
-    InputKeyNames::InitKeyNameMap();
+    InitKeyNameMap();
     MakeDefaultAxes();
     m_JoystickPos.assign(kJoystickSlotCount, std::array<float, kJoystickAxisCount>{});
 }
@@ -28,8 +28,12 @@ void InputManager::RegisterClass() {
                     &ProduceObject<InputManager>, false);
 }
 
-void InputManager::InitializeClass() {
+void InputManager::InitKeyNameMap() {
     InputKeyNames::InitKeyNameMap();
+}
+
+void InputManager::InitializeClass() {
+    InitKeyNameMap();
 }
 
 void InputManager::CleanupClass() {

@@ -102,6 +102,8 @@ public:
     // Static class set-up and clean-up: the key-name maps.
     static void InitializeClass();
     static void CleanupClass();
+    // Builds the key-name table once per process; later calls return at once.
+    static void InitKeyNameMap();
 
 private:
     template <class Value> float CombineAxes(const std::string& name, Value valueOf) const;

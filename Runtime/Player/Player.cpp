@@ -108,12 +108,13 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder,
         PrintConsole("No mainData file was found, quitting player!\n");
         return false;
     }
+    // Relative paths are the data folder's from here on, the boot's included.
+    SetCurrentDirectory(dataFolder);
     // The persistent manager is made by the persistence module during the boot.
     if (!InitializeEngineNoGraphics()) {
         PrintConsole("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
-    SetCurrentDirectory(dataFolder);
     if (PersistentManager* persistent = GetPersistentManager()) {
         persistent->AddAllowedRoot(dataFolder);
         persistent->AddAllowedRoot(AppendPathName(applicationFolder, "Data"));

@@ -335,20 +335,21 @@ void ABTestingResolveRegistration::Register(DI::Container* container) {
                                                          ferrox::Ref<CGSReplyHandler> onError) {
                 ferrox::Ref<System::Object> event =
                     from->Resolve<Services::ABTestingEventFactory>()->Invoke();
-                ferrox::Ref<System::Object> port = from->Resolve<ClientKit::VornOn::IVornOnPort>();
                 ferrox::StringRef cgsId =
                     from->Resolve<System::String>(ferrox::NewString("mainCgsId"));
+                ferrox::Ref<System::Object> port = from->Resolve<ClientKit::VornOn::IVornOnPort>();
+                auto version = from->Resolve<ClientKit::VornOn::ClientVersion>();
                 ferrox::Ref<System::Object> timer = from->Resolve<ClientKit::Common::ITimer>();
                 ferrox::Ref<System::Object> serializer =
                     from->Resolve<ClientKit::Common::ISerializer>();
                 ferrox::Ref<System::Object> issues =
                     from->Resolve<ClientKit::Issues::IIssueDispatcher>();
+                auto issueFactory = from->Resolve<ClientKit::Issues::IssueFactory>();
                 return ABTestingResolve::New(
-                    std::move(cgsId), std::move(port),
-                    from->Resolve<ClientKit::VornOn::ClientVersion>(), std::move(timer),
-                    std::move(serializer), std::move(issues),
-                    from->Resolve<ClientKit::Issues::IssueFactory>(), std::move(onResponse),
-                    std::move(onError), std::move(event), from->TryResolve<Services::ISettings>());
+                    std::move(cgsId), std::move(port), std::move(version), std::move(timer),
+                    std::move(serializer), std::move(issues), std::move(issueFactory),
+                    std::move(onResponse), std::move(onError), std::move(event),
+                    from->TryResolve<Services::ISettings>());
             });
         })
         ->Scoped(DI::Scope::Hierarchy);

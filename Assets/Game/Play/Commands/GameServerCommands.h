@@ -75,6 +75,7 @@ FERROX_ENUM(ChangeNicknameResponseCode);
 class ChangeNicknameResponse final : public System::Object {
     FERROX_CLASS(ChangeNicknameResponse, System::Object)
 public:
+    using Code = ChangeNicknameResponseCode;
     VORN_PLAY_CHANGENICKNAMERESPONSE_FIELDS(FERROX_DECLARE_FIELD)
     ChangeNicknameResponse() = default;
 };
@@ -138,6 +139,7 @@ public:
     class Name_ final : public ClientKit::VornOn::VornOnCGSCommand {                               \
         FERROX_CLASS(Name_, ClientKit::VornOn::VornOnCGSCommand)                                   \
     public:                                                                                        \
+        using Request = Name_##Request;                                                            \
         using Parameters = Name_##RequestParameters;                                               \
         using Response = Name_##Response;                                                          \
         using ResponseHandler = System::Action<ferrox::Ref<Response>>;                             \
@@ -204,6 +206,8 @@ class ABTestingResolve final : public ClientKit::VornOn::VornOnCommand {
     FERROX_CLASS(ABTestingResolve, ClientKit::VornOn::VornOnCommand)
 public:
     VORN_PLAY_ABTESTINGRESOLVE_FIELDS(FERROX_DECLARE_FIELD)
+    using Request = ABTestingResolveRequest;
+    using Parameters = ABTestingResolveRequestParameters;
     static const char* const commandName;
     static const char* const commandCode;
     using Factory = System::Func<ferrox::Ref<ABTestingResolve>, ferrox::Ref<TextMapHandler>,
@@ -263,6 +267,8 @@ class IAPValidate final : public ClientKit::VornOn::VornOnCommand {
     FERROX_CLASS(IAPValidate, ClientKit::VornOn::VornOnCommand)
 public:
     VORN_PLAY_IAPVALIDATE_FIELDS(FERROX_DECLARE_FIELD)
+    using Request = IAPValidateRequest;
+    using Parameters = IAPValidateRequestParameters;
     static const char* const commandName;
     static const char* const commandCode;
     using Factory =

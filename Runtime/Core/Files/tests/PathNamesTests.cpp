@@ -57,6 +57,8 @@ TEST(PathNames, NormalizePathTable) {
         {"../../x", false, "x"},
         {"../../../x", false, "../x"},
         {"a/../../x", false, "../x"},
+        // Nothing lies above the root.
+        {"/../x", false, "/x"},
         {"a/b/", true, "a/b/"},
         {"C:\\dir\\f.txt", true, "dir/f.txt"},
         {"C:\\dir\\f.txt", false, "/dir/f.txt"},

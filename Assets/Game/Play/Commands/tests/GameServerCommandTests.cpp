@@ -9,6 +9,7 @@
 #include "ClientKit/Timer/ITimer.h"
 #include "Game/Play/Commands/GameServerCommands.h"
 #include "Game/Play/Commands/GameServerSeams.h"
+#include "ferrox/corlib/System/DateTimeSource.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -345,6 +346,33 @@ TEST_F(GameServerCommandTest, TheLoginWaitFinishesWhenThePortIsAuthenticated) {
     auto again = factory->Invoke(AuthenticatedCallback::Static([] { g_Seen.push_back("again"); }));
     again->Execute();
     EXPECT_EQ(g_Seen, std::vector<std::string>{"again"});
+}
+
+// The wait's progress is its time since the start over the average login time, read from a clock
+// the test moves (and gives back to the system before it ends).
+std::int64_t s_FakeTicks = 0;
+TEST_F(GameServerCommandTest, TheLoginWaitsProgressIsItsShareOfTheAverageTime) {
+    struct ClockBack {
+        ~ClockBack() { System::SetUtcNowSource(nullptr); }
+    } clockBack;
+    s_FakeTicks = 638'000'000'000'000'000;
+    System::SetUtcNowSource([] { return s_FakeTicks; });
+    // Without a port nothing reports authenticated, so the wait stays executing.
+    auto wait = VornOnAuthenticate::New(TimerObject(), {}, {});
+    wait->Execute();
+    ASSERT_EQ(wait->Status(), OperationStatus::Executing);
+    constexpr std::int64_t kTicksPerSecond = 10'000'000;
+    const struct {
+        double seconds;
+        float progress;
+    } cases[] = {{0.0, 0.0f}, {2.5, 0.5f}, {5.0, 1.0f}, {12.0, 1.0f}};
+    const std::int64_t start = s_FakeTicks;
+    for (const auto& row : cases) {
+        s_FakeTicks = start + static_cast<std::int64_t>(row.seconds * kTicksPerSecond);
+        EXPECT_FLOAT_EQ(wait->Progress(), row.progress) << row.seconds << " s";
+    }
+    wait->Terminate({});
+    EXPECT_FLOAT_EQ(wait->Progress(), 1.0f);
 }
 
 TEST_F(GameServerCommandTest, TerminatingTheLoginWaitReportsBack) {

@@ -4,6 +4,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,14 @@ TEST_F(LinqListTest, SortFollowsTheQuicksort) {
     } catch (const ferrox::ScriptException& e) {
         EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "Comparison threw an exception.");
     }
+    // A missing comparison is refused before anything moves, even for a list too short to sort.
+    for (auto& list : {IntList::Of({2, 1}), IntList::New()}) {
+        const std::vector<std::int32_t> before = Ints(*list);
+        EXPECT_EQ(
+            ErrorOf([&] { list->Sort(std::function<std::int32_t(std::int32_t, std::int32_t)>{}); }),
+            "System.ArgumentNullException");
+        EXPECT_EQ(Ints(*list), before);
+    }
 }
 
 TEST_F(LinqListTest, TypeErasedOperations) {
@@ -229,6 +238,19 @@ TEST(LinqDictionaryTest, TypeErasedFillAndScriptEnumeration) {
     while (e->MoveNext())
         seen.push_back(ferrox::UnboxAs<std::int32_t>(e->get_Current().Get()));
     EXPECT_EQ(seen, (std::vector<std::int32_t>{4, 5}));
+}
+
+TEST(LinqDictionaryTest, PairOperationsCompareKeyAndValue) {
+    EnsureRuntime();
+    using IntInt = LinqDictionary<std::int32_t, std::int32_t>;
+    using Pair = IntInt::Pair;
+    auto d = IntInt::New();
+    d->Add(Pair{3, 30});
+    d->Add(Pair{1, 10});
+    EXPECT_TRUE(d->Contains(Pair{3, 30}));
+    EXPECT_FALSE(d->Contains(Pair{3, 31}));
+    EXPECT_FALSE(d->Remove(Pair{1, 11})); // the value differs: the entry stays
+    EXPECT_TRUE(d->ContainsKey(1));
 }
 
 TEST(LinqDictionaryTest, AccumulateAddsAndWraps) {

@@ -10,6 +10,7 @@
 #include "ferrox/runtime/Box.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -261,6 +262,9 @@ public:
     // A failure of the comparison becomes InvalidOperationException "Comparison threw an
     // exception." with the failure inside; the list is then left partly sorted.
     template <class C> void Sort(C comparison) {
+        if constexpr (std::is_pointer_v<C> || IsStdFunction<C>::value)
+            if (!comparison)
+                ferrox::corlib::ThrowArgumentNull("comparison");
         if (Count() < 2)
             return;
         ++_list->_version;
@@ -314,6 +318,8 @@ public:
     }
 
 private:
+    template <class C> struct IsStdFunction : std::false_type {};
+    template <class Sig> struct IsStdFunction<std::function<Sig>> : std::true_type {};
     using Seen = std::unordered_set<T, detail::ItemHash<T>, detail::ItemEqual<T>>;
 
     // The distinct items of the list that are not in the subset `read` puts into the set at

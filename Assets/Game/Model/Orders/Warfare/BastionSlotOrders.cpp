@@ -48,8 +48,10 @@ ferrox::Ref<GetBastionSlotsOrderResponse> GetBastionSlotsOrderResponse::New() {
 }
 
 void GetBastionSlotsOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(GetBastionSlotsOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(GetBastionSlotsOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }

@@ -36,8 +36,10 @@ ferrox::Ref<PacketHitSoldierOrderResponse> PacketHitSoldierOrderResponse::New() 
 }
 
 void PacketHitSoldierOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(PacketHitSoldierOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(PacketHitSoldierOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }

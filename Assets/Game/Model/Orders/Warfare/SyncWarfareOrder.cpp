@@ -59,8 +59,10 @@ ferrox::Ref<SyncWarfareOrderResponse> SyncWarfareOrderResponse::New() {
 }
 
 void SyncWarfareOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(SyncWarfareOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(SyncWarfareOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }

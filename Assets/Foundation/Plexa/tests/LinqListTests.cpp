@@ -197,6 +197,39 @@ TEST_F(LinqListTest, TypeErasedOperations) {
     EXPECT_EQ(list->Count(), 1);
 }
 
+// Both copies check the whole block first: a refused copy leaves the array as it was.
+TEST_F(LinqListTest, CopyToChecksTheRoomBeforeCopying) {
+    auto list = IntList::Of({7, 8});
+    struct Case {
+        std::int32_t length, index;
+        std::string error;
+    } cases[] = {{2, 0, ""},
+                 {4, 1, ""},
+                 {3, 2, "System.ArgumentException"},
+                 {1, 0, "System.ArgumentException"},
+                 {3, -1, "System.ArgumentOutOfRangeException"}};
+    for (const auto& c : cases) {
+        auto typed = ferrox::ArrayRef<std::int32_t>::New(c.length);
+        auto untyped = ferrox::ArrayRef<System::Collections::ObjectRef>::New(c.length);
+        EXPECT_EQ(ErrorOf([&] { list->CopyTo(typed, c.index); }), c.error) << c.length;
+        EXPECT_EQ(ErrorOf([&] { list->CopyToObjects(untyped, c.index); }), c.error) << c.length;
+        for (std::int32_t i = 0; i < c.length; ++i) {
+            const bool copied = c.error.empty() && i >= c.index && i < c.index + 2;
+            EXPECT_EQ(typed[i], copied ? 7 + (i - c.index) : 0) << c.length << "/" << i;
+            if (copied)
+                EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(untyped[i].Get()), 7 + (i - c.index));
+            else
+                EXPECT_EQ(untyped[i], nullptr) << c.length << "/" << i;
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { list->CopyTo(ferrox::ArrayRef<std::int32_t>{}, 0); }),
+              "System.ArgumentNullException");
+    EXPECT_EQ(ErrorOf([&] {
+                  list->CopyToObjects(ferrox::ArrayRef<System::Collections::ObjectRef>{}, 0);
+              }),
+              "System.ArgumentNullException");
+}
+
 TEST(LinqDictionaryTest, KeysAreSnapshotsInInsertionOrder) {
     EnsureRuntime();
     auto d = LinqDictionary<StrRef, std::int32_t>::New();

@@ -302,6 +302,19 @@ public:
         if (detail::IsValueOf<T>(value))
             Remove(ferrox::corlib::FromObject<T>(value));
     }
+    // Every item, boxed where it is a value, into an untyped array from arrayIndex on; checked
+    // as the typed CopyTo is, before anything is copied.
+    void CopyToObjects(const ferrox::ArrayRef<System::Collections::ObjectRef>& array,
+                       std::int32_t arrayIndex) {
+        if (!array)
+            ferrox::corlib::ThrowArgumentNull("array");
+        if (arrayIndex < 0)
+            ferrox::corlib::ThrowArgumentOutOfRange("arrayIndex");
+        if (array.Length() - arrayIndex < Count())
+            ferrox::RaiseArgument("Destination array was not long enough.");
+        for (std::int32_t i = 0; i < Count(); ++i)
+            array[arrayIndex + i] = ferrox::corlib::ToObject((*_list)[i]);
+    }
     bool get_IsFixedSize() const noexcept {
         return false;
     }

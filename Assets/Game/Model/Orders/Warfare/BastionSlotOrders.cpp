@@ -68,8 +68,7 @@ void GetBastionSlotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = GetBastionSlotsOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.requesterPlayerId = C::GetPlayerId(c);
             o->states.reference = C::GetReference(c);
@@ -173,8 +172,7 @@ void SetupBastionSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         SameText(args->requesterPlayerId, args->replacementPlayerId);
     const bool requesterIsTarget = SameText(args->requesterPlayerId, args->targetPlayerId);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.requesterPlayerId = C::GetPlayerId(c);
             o->states.reference = C::GetReference(c);
@@ -346,8 +344,7 @@ void UpdateSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = UpdateSlotOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.requesterRules = ::RequesterStateManifest::Context::GetRules(c);
             o->states.requesterPlayerId = ::RequesterStateManifest::Context::GetPlayerId(c);
         })));

@@ -65,8 +65,7 @@ void PacketHitSoldierOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = PacketHitSoldierOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.attackerPlayerId = C::GetPlayerId(c);
             o->states.attackerRules = C::GetRules(c);

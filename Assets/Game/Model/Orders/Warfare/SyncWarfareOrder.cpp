@@ -93,8 +93,7 @@ void SyncWarfareOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     ferrox::Ref<SyncWarfareOrder> self(this);
     using O = SyncWarfareOrder;
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.initiatorRules = C::GetRules(c);
             o->states.initiatorId = C::GetPlayerId(c);

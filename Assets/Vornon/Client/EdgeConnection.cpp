@@ -155,8 +155,10 @@ void EdgeConnection::OnEdgeLoadBalancerResponse(WebRequest& request) {
             const JsonValue* description = member("description");
             if (!errorType || !errorType->AsString())
                 throw std::invalid_argument("the errorType is missing or not a text");
+            if (!description || !description->AsString())
+                throw std::invalid_argument("the description is missing or not a text");
             const ErrorType type = ParseEnumName<ErrorType>(*errorType->AsString());
-            const std::string text2 = description ? description->Text() : std::string();
+            const std::string text2 = *description->AsString();
             owner->SetLoginError(type, text2);
             Error("[EdgeConnection] Failure response from EdgeLB. errorType: " +
                   ferrox::corlib::EnumName(type) + "| description: " + text2);

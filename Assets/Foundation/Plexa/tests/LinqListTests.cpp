@@ -4,6 +4,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/Invoke.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,14 @@ TEST_F(LinqListTest, SortFollowsTheQuicksort) {
     } catch (const ferrox::ScriptException& e) {
         EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "Comparison threw an exception.");
     }
+    // A missing comparison is refused before anything moves, even for a list too short to sort.
+    for (auto& list : {IntList::Of({2, 1}), IntList::New()}) {
+        const std::vector<std::int32_t> before = Ints(*list);
+        EXPECT_EQ(
+            ErrorOf([&] { list->Sort(std::function<std::int32_t(std::int32_t, std::int32_t)>{}); }),
+            "System.ArgumentNullException");
+        EXPECT_EQ(Ints(*list), before);
+    }
 }
 
 TEST_F(LinqListTest, TypeErasedOperations) {
@@ -186,6 +195,39 @@ TEST_F(LinqListTest, TypeErasedOperations) {
     EXPECT_EQ(list->IndexOfObject(ferrox::Box<std::int32_t>(4).Get()), 0);
     list->RemoveObject(ferrox::NewString("x").Get());
     EXPECT_EQ(list->Count(), 1);
+}
+
+// Both copies check the whole block first: a refused copy leaves the array as it was.
+TEST_F(LinqListTest, CopyToChecksTheRoomBeforeCopying) {
+    auto list = IntList::Of({7, 8});
+    struct Case {
+        std::int32_t length, index;
+        std::string error;
+    } cases[] = {{2, 0, ""},
+                 {4, 1, ""},
+                 {3, 2, "System.ArgumentException"},
+                 {1, 0, "System.ArgumentException"},
+                 {3, -1, "System.ArgumentOutOfRangeException"}};
+    for (const auto& c : cases) {
+        auto typed = ferrox::ArrayRef<std::int32_t>::New(c.length);
+        auto untyped = ferrox::ArrayRef<System::Collections::ObjectRef>::New(c.length);
+        EXPECT_EQ(ErrorOf([&] { list->CopyTo(typed, c.index); }), c.error) << c.length;
+        EXPECT_EQ(ErrorOf([&] { list->CopyToObjects(untyped, c.index); }), c.error) << c.length;
+        for (std::int32_t i = 0; i < c.length; ++i) {
+            const bool copied = c.error.empty() && i >= c.index && i < c.index + 2;
+            EXPECT_EQ(typed[i], copied ? 7 + (i - c.index) : 0) << c.length << "/" << i;
+            if (copied)
+                EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(untyped[i].Get()), 7 + (i - c.index));
+            else
+                EXPECT_EQ(untyped[i], nullptr) << c.length << "/" << i;
+        }
+    }
+    EXPECT_EQ(ErrorOf([&] { list->CopyTo(ferrox::ArrayRef<std::int32_t>{}, 0); }),
+              "System.ArgumentNullException");
+    EXPECT_EQ(ErrorOf([&] {
+                  list->CopyToObjects(ferrox::ArrayRef<System::Collections::ObjectRef>{}, 0);
+              }),
+              "System.ArgumentNullException");
 }
 
 TEST(LinqDictionaryTest, KeysAreSnapshotsInInsertionOrder) {
@@ -229,6 +271,19 @@ TEST(LinqDictionaryTest, TypeErasedFillAndScriptEnumeration) {
     while (e->MoveNext())
         seen.push_back(ferrox::UnboxAs<std::int32_t>(e->get_Current().Get()));
     EXPECT_EQ(seen, (std::vector<std::int32_t>{4, 5}));
+}
+
+TEST(LinqDictionaryTest, PairOperationsCompareKeyAndValue) {
+    EnsureRuntime();
+    using IntInt = LinqDictionary<std::int32_t, std::int32_t>;
+    using Pair = IntInt::Pair;
+    auto d = IntInt::New();
+    d->Add(Pair{3, 30});
+    d->Add(Pair{1, 10});
+    EXPECT_TRUE(d->Contains(Pair{3, 30}));
+    EXPECT_FALSE(d->Contains(Pair{3, 31}));
+    EXPECT_FALSE(d->Remove(Pair{1, 11})); // the value differs: the entry stays
+    EXPECT_TRUE(d->ContainsKey(1));
 }
 
 TEST(LinqDictionaryTest, AccumulateAddsAndWraps) {

@@ -590,6 +590,14 @@ TEST_F(ClientTest, LoadBalancerAnswers) {
          ErrorType::EMPTY_EDGELB_RESPONSE, "d"},
         {R"({"status":"FAILURE","errorType":"SERVER_MAINTENANCE","description":"later"})", -1,
          ErrorType::SERVER_MAINTENANCE, "later"},
+        // A failure without its description, with one that is no text, or naming no error type
+        // is an unusable reply.
+        {R"({"status":"FAILURE","errorType":"SERVER_MAINTENANCE"})", -1,
+         ErrorType::UNKNOWN_EDGELB_RESPONSE, "Unable to get a valid edge server to connect to"},
+        {R"({"status":"FAILURE","errorType":"SERVER_MAINTENANCE","description":5})", -1,
+         ErrorType::UNKNOWN_EDGELB_RESPONSE, "Unable to get a valid edge server to connect to"},
+        {R"({"status":"FAILURE","errorType":"NO_SUCH_ERROR","description":"x"})", -1,
+         ErrorType::UNKNOWN_EDGELB_RESPONSE, "Unable to get a valid edge server to connect to"},
         {R"([1,2])", -1, ErrorType::EMPTY_EDGELB_RESPONSE,
          "Empty response from EdgeLB; Check for a valid gameId"},
         {"plain text", -1, ErrorType::EMPTY_EDGELB_RESPONSE,
@@ -617,10 +625,19 @@ TEST_F(ClientTest, LoadBalancerAnswers) {
             EXPECT_EQ(client->facts.loginErrorDescription, c.description) << c.body;
         }
         // An unusable reply's line names the members and what was wrong with them.
-        if (c.error == ErrorType::UNKNOWN_EDGELB_RESPONSE) {
+        if (c.error == ErrorType::UNKNOWN_EDGELB_RESPONSE &&
+            c.body.find("SUCCESS") != std::string::npos) {
             EXPECT_TRUE(Events().HasLog("[EdgeConnection] Error converting status: SUCCESS|host: "
                                         "127.0.0.1|port: 7000 to variables. Exception = the host "
                                         "or the port is missing or of the wrong kind"))
+                << c.body;
+        }
+        if (c.error == ErrorType::UNKNOWN_EDGELB_RESPONSE &&
+            c.body.find("FAILURE") != std::string::npos) {
+            EXPECT_TRUE(Events().HasLog("[EdgeConnection] Error converting status: FAILURE|host: "
+                                        "|port:  to variables. Exception = "))
+                << c.body;
+            EXPECT_FALSE(Events().HasLog("[EdgeConnection] Failure response from EdgeLB"))
                 << c.body;
         }
         const std::string request = http.LastRequest();

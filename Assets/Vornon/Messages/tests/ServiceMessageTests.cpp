@@ -2142,6 +2142,30 @@ TEST(RequestConstructorTest, PassthroughWhereEachRequestTakesItAndFieldsLeftUnse
     for (const Case& c : cases)
         EXPECT_EQ(FormText(c.make().Get()), c.text) << c.what;
 
+    // A mail inside a notification or a response keeps its own text: on a line of its own after
+    // the notification's label, straight after the response's.
+    auto mail = ferrox::New<MailMessage>();
+    mail->id = Text("m-1");
+    mail->subject = Text("s");
+    mail->tags = Texts({"x", "y"});
+    const std::string mailText = FormText(mail.Get());
+    EXPECT_EQ(mailText.rfind("    id: m-1\n", 0), 0u) << mailText;
+    EXPECT_NE(mailText.find("\n    tags: x y \n"), std::string::npos) << mailText;
+    EXPECT_EQ(FormText(ferrox::New<MailMessageNotification>(mail, Text("p-8")).Get()),
+              "MailMessageNotification: \n  message: \n" + mailText + "\n  passthrough: p-8");
+    EXPECT_EQ(FormText(ferrox::New<MailMessageNotification>(mail).Get()),
+              "MailMessageNotification: \n  message: \n" + mailText + "\n  passthrough: ");
+    auto byId = ferrox::New<GetMailMessageByIdResponse>();
+    byId->mail = mail;
+    EXPECT_EQ(
+        FormText(byId.Get()).rfind("GetMailMessageByIdResponse: \n  mail: " + mailText + "\n  ", 0),
+        0u);
+    EXPECT_EQ(FormText(ferrox::New<GetInboxStatusRequest>().Get()),
+              "GetInboxStatusRequest: \n  tags: \n  passthrough: ");
+    EXPECT_EQ(
+        FormText(ferrox::New<DeleteReadMailMessagesRequest>(Text("r"), Texts({"a", "b"})).Get()),
+        "DeleteReadMailMessagesRequest: \n  recipientPlayerId: r\n  tags: a, b\n  passthrough: ");
+
     // The mail's expiry is absent unless given, and travels as given.
     EXPECT_FALSE(
         ferrox::New<SendMailRequest>(Text("f"), Text("t"), Text("s"), Text("b"), Texts({"x"}))

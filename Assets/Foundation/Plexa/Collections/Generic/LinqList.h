@@ -10,6 +10,7 @@
 #include "ferrox/runtime/Box.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -261,6 +262,9 @@ public:
     // A failure of the comparison becomes InvalidOperationException "Comparison threw an
     // exception." with the failure inside; the list is then left partly sorted.
     template <class C> void Sort(C comparison) {
+        if constexpr (std::is_pointer_v<C> || IsStdFunction<C>::value)
+            if (!comparison)
+                ferrox::corlib::ThrowArgumentNull("comparison");
         if (Count() < 2)
             return;
         ++_list->_version;
@@ -298,6 +302,19 @@ public:
         if (detail::IsValueOf<T>(value))
             Remove(ferrox::corlib::FromObject<T>(value));
     }
+    // Every item, boxed where it is a value, into an untyped array from arrayIndex on; checked
+    // as the typed CopyTo is, before anything is copied.
+    void CopyToObjects(const ferrox::ArrayRef<System::Collections::ObjectRef>& array,
+                       std::int32_t arrayIndex) {
+        if (!array)
+            ferrox::corlib::ThrowArgumentNull("array");
+        if (arrayIndex < 0)
+            ferrox::corlib::ThrowArgumentOutOfRange("arrayIndex");
+        if (array.Length() - arrayIndex < Count())
+            ferrox::RaiseArgument("Destination array was not long enough.");
+        for (std::int32_t i = 0; i < Count(); ++i)
+            array[arrayIndex + i] = ferrox::corlib::ToObject((*_list)[i]);
+    }
     bool get_IsFixedSize() const noexcept {
         return false;
     }
@@ -314,6 +331,8 @@ public:
     }
 
 private:
+    template <class C> struct IsStdFunction : std::false_type {};
+    template <class Sig> struct IsStdFunction<std::function<Sig>> : std::true_type {};
     using Seen = std::unordered_set<T, detail::ItemHash<T>, detail::ItemEqual<T>>;
 
     // The distinct items of the list that are not in the subset `read` puts into the set at

@@ -325,9 +325,10 @@ void PvpSetupOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     Parts::AddStep<::RequesterStateManifest>(
         builder, factory, this, nullptr,
         [](PvpSetupOrder* o, ferrox::Ref<DynamicProcessorContext> c) {
-            o->rules = ::RequesterStateManifest::Context::GetRules(c);
-            o->reference = ::RequesterStateManifest::Context::GetReference(c);
-            o->referenceObject = ferrox::ObjectRef(dynamic_cast<System::Object*>(o->reference));
+            o->states.rules = ::RequesterStateManifest::Context::GetRules(c);
+            o->states.reference = ::RequesterStateManifest::Context::GetReference(c);
+            o->states.referenceObject =
+                ferrox::ObjectRef(dynamic_cast<System::Object*>(o->states.reference));
         });
 }
 
@@ -356,13 +357,13 @@ bool AnswerPvp(PvPOrder& order, bool passed) {
 // The set-up orders change nothing, but what they report must be the player's own: an agent he
 // owns put into a slot of his team, a gear he holds.
 bool AssignAgentToSlotOrder::Validate() {
-    if (!rules || !rules->GetPlayState())
+    if (!states.rules || !states.rules->GetPlayState())
         return AnswerPvp(*this, false);
-    ferrox::Ref<State::Teams::TeamPreset> team = rules->GetActiveTeamPreset();
+    ferrox::Ref<State::Teams::TeamPreset> team = states.rules->GetActiveTeamPreset();
     const bool slot = team && team->agentPassports && args->slotId >= 0 &&
                       args->slotId < team->agentPassports->Count();
-    const bool agent =
-        args->agentId != Rules::PlayConst::EMPTY_PASSPORT && rules->GetAgentState(args->agentId);
+    const bool agent = args->agentId != Rules::PlayConst::EMPTY_PASSPORT &&
+                       states.rules->GetAgentState(args->agentId);
     // The same agent is not put into a second slot of the team.
     bool elsewhere = false;
     if (slot)
@@ -391,15 +392,16 @@ bool IsPvpTeamDeployable(Rules::PlayRules& rules) {
 }
 
 bool DeployPvpAgentsOrder::Validate() {
-    return AnswerPvp(*this, rules && IsPvpTeamDeployable(*rules));
+    return AnswerPvp(*this, states.rules && IsPvpTeamDeployable(*states.rules));
 }
 
 bool AssignPvpGearOrder::Validate() {
     ferrox::Ref<Reference::Gear::GearRef> gear =
-        reference && args->gearId ? reference->Get<Reference::Gear::GearRef>(args->gearId.Get())
-                                  : nullptr;
-    return AnswerPvp(*this, rules && rules->GetPlayState() && gear &&
-                                rules->GetInventoryItemCount(gear.Get()) >= 1);
+        states.reference && args->gearId
+            ? states.reference->Get<Reference::Gear::GearRef>(args->gearId.Get())
+            : nullptr;
+    return AnswerPvp(*this, states.rules && states.rules->GetPlayState() && gear &&
+                                states.rules->GetInventoryItemCount(gear.Get()) >= 1);
 }
 
 FERROX_DESCRIBE(DeployPvpAgentsOrder) {

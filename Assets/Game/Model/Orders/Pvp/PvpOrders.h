@@ -140,13 +140,16 @@ public:
     void
     onBuildPipeline(ferrox::Ref<System::Object> builder,
                     ferrox::Ref<ClientKit::Orders::AbstractPipelineStepsFactory> factory) override;
-    ferrox::Ref<Rules::PlayRules> GetRules() const { return rules; }
-    ClientKit::Reference::IReference* GetReference() const { return reference; }
+    ferrox::Ref<Rules::PlayRules> GetRules() const { return states.rules; }
+    ClientKit::Reference::IReference* GetReference() const { return states.reference; }
 
 protected:
-    ferrox::Ref<Rules::PlayRules> rules;
-    ClientKit::Reference::IReference* reference = nullptr;
-    ferrox::ObjectRef referenceObject;
+    struct States {
+        ferrox::Ref<Rules::PlayRules> rules;
+        ClientKit::Reference::IReference* reference = nullptr;
+        ferrox::ObjectRef referenceObject;
+    };
+    States states;
 };
 
 #define VORN_ASSIGNAGENTTOSLOTORDER_ARGS(F)                                                        \

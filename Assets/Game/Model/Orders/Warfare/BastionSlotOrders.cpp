@@ -48,8 +48,10 @@ ferrox::Ref<GetBastionSlotsOrderResponse> GetBastionSlotsOrderResponse::New() {
 }
 
 void GetBastionSlotsOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(GetBastionSlotsOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(GetBastionSlotsOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }
@@ -66,8 +68,7 @@ void GetBastionSlotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = GetBastionSlotsOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.requesterPlayerId = C::GetPlayerId(c);
             o->states.reference = C::GetReference(c);
@@ -171,8 +172,7 @@ void SetupBastionSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
         SameText(args->requesterPlayerId, args->replacementPlayerId);
     const bool requesterIsTarget = SameText(args->requesterPlayerId, args->targetPlayerId);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.requesterPlayerId = C::GetPlayerId(c);
             o->states.reference = C::GetReference(c);
@@ -344,8 +344,7 @@ void UpdateSlotOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = UpdateSlotOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.requesterRules = ::RequesterStateManifest::Context::GetRules(c);
             o->states.requesterPlayerId = ::RequesterStateManifest::Context::GetPlayerId(c);
         })));

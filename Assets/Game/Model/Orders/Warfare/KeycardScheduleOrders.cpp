@@ -51,8 +51,7 @@ void AssignKeycardOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     PipelineBuilder& pipeline = AsPipeline(builder);
     ferrox::Ref<AssignKeycardOrder> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](AssignKeycardOrder* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](AssignKeycardOrder* o, ContextRef c) {
             o->states.requesterPlayerId = ::RequesterStateManifest::Context::GetPlayerId(c);
         })));
     RegisterAlliancePair(this, pipeline, *factory, false);
@@ -125,8 +124,7 @@ void SetWarTimeslotsOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = SetWarTimeslotsOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.requesterRules = C::GetRules(c);
             o->states.requesterPlayerId = C::GetPlayerId(c);

@@ -36,8 +36,10 @@ ferrox::Ref<PacketHitSoldierOrderResponse> PacketHitSoldierOrderResponse::New() 
 }
 
 void PacketHitSoldierOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(PacketHitSoldierOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(PacketHitSoldierOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }
@@ -63,8 +65,7 @@ void PacketHitSoldierOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = PacketHitSoldierOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.attackerPlayerId = C::GetPlayerId(c);
             o->states.attackerRules = C::GetRules(c);

@@ -37,8 +37,7 @@ void RegisterPurchasePipeline(O* order, PipelineBuilder& pipeline,
                               AbstractPipelineStepsFactory& factory) {
     ferrox::Ref<O> self(order);
     pipeline.register_(factory.construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.requesterPlayerId = ::RequesterStateManifest::Context::GetPlayerId(c);
         })));
     RegisterAlliancePair(order, pipeline, factory, true);
@@ -179,8 +178,7 @@ void CheckDurablesOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     using O = CheckDurablesOrder;
     ferrox::Ref<O> self(this);
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             o->states.requesterRules = ::RequesterStateManifest::Context::GetRules(c);
             o->states.requesterPlayerId = ::RequesterStateManifest::Context::GetPlayerId(c);
         })));

@@ -59,8 +59,10 @@ ferrox::Ref<SyncWarfareOrderResponse> SyncWarfareOrderResponse::New() {
 }
 
 void SyncWarfareOrder::Ctor() {
-    WarfareOrder::Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(SyncWarfareOrderResponse::New()); }));
+    // One factory, made at the first order, serves every order of the class.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(SyncWarfareOrderResponse::New()); });
+    WarfareOrder::Ctor(factory);
     args = ferrox::New<Args>();
     states = States{};
 }
@@ -91,8 +93,7 @@ void SyncWarfareOrder::onBuildPipeline(ferrox::Ref<System::Object> builder,
     ferrox::Ref<SyncWarfareOrder> self(this);
     using O = SyncWarfareOrder;
     pipeline.register_(factory->construct<::RequesterStateManifest>(
-        ParametersCallback::Static([](ParametersRef) {}),
-        ContextCallback::Bind(self, [](O* o, ContextRef c) {
+        NoParameters(), ContextCallback::Bind(self, [](O* o, ContextRef c) {
             using C = ::RequesterStateManifest::Context;
             o->states.initiatorRules = C::GetRules(c);
             o->states.initiatorId = C::GetPlayerId(c);

@@ -25,8 +25,10 @@ ferrox::Ref<WarfareOrderResponse> WarfareOrderResponse::New() {
 }
 
 void WarfareOrder::Ctor() {
-    Ctor(ResponseFactory::Static(
-        [] { return ferrox::Ref<OrderResponse>(WarfareOrderResponse::New()); }));
+    // One factory, made at the first order, serves every warfare order of this result type.
+    static const ferrox::Ref<ResponseFactory> factory = ResponseFactory::Static(
+        [] { return ferrox::Ref<OrderResponse>(WarfareOrderResponse::New()); });
+    Ctor(factory);
 }
 void WarfareOrder::Ctor(ferrox::Ref<ResponseFactory> responseFactory) {
     Order::Ctor(std::move(responseFactory));

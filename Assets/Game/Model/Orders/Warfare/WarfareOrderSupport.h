@@ -25,6 +25,13 @@ using ClientKit::Orders::ParametersCallback;
 using ContextRef = ferrox::Ref<DynamicProcessorContext>;
 using ParametersRef = ferrox::Ref<Parameters>;
 
+// The requester step's parameter action, which puts nothing: made once and shared by every
+// warfare order.
+inline ferrox::Ref<ParametersCallback> NoParameters() {
+    static const ferrox::Ref<ParametersCallback> none =
+        ParametersCallback::Static([](ParametersRef) {});
+    return none;
+}
 inline ferrox::StringRef S(const char* text) {
     return ferrox::NewString(text);
 }

@@ -3,6 +3,9 @@
 // response.
 #include "WarfareOrdersTestSupport.h"
 
+#include "Game/Model/Orders/Warfare/BastionSlotOrders.h"
+#include "Game/Model/Orders/Warfare/PacketHitSoldierOrder.h"
+#include "Game/Model/Orders/Warfare/SyncWarfareOrder.h"
 #include "Manifests/Manifests.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -81,6 +84,27 @@ TEST_F(WarfareOrdersTest, LeaderboardTargetBuildersPutTheirParameters) {
     refused->Ctor();
     refused->refuse = true;
     EXPECT_EQ(TargetNames(h.Run(refused)), std::vector<std::string>{"ResponseManifest"});
+}
+
+// Every order of one result type makes its result with one shared factory, and each result type
+// has its own.
+template <class O> ClientKit::Orders::ResponseFactory* FactoryOfNew() {
+    auto order = ferrox::New<O>();
+    order->Ctor();
+    return order->_responseFactory.Get();
+}
+
+TEST_F(WarfareOrdersTest, OrdersOfOneResultTypeShareTheirResultFactory) {
+    ClientKit::Orders::ResponseFactory* const factories[] = {
+        FactoryOfNew<BuilderProbeOrder>(), FactoryOfNew<SyncWarfareOrder>(),
+        FactoryOfNew<GetBastionSlotsOrder>(), FactoryOfNew<PacketHitSoldierOrder>()};
+    EXPECT_EQ(FactoryOfNew<BuilderProbeOrder>(), factories[0]);
+    EXPECT_EQ(FactoryOfNew<SyncWarfareOrder>(), factories[1]);
+    EXPECT_EQ(FactoryOfNew<GetBastionSlotsOrder>(), factories[2]);
+    EXPECT_EQ(FactoryOfNew<PacketHitSoldierOrder>(), factories[3]);
+    for (std::size_t i = 0; i < std::size(factories); ++i)
+        for (std::size_t j = i + 1; j < std::size(factories); ++j)
+            EXPECT_NE(factories[i], factories[j]) << i << " " << j;
 }
 
 } // namespace

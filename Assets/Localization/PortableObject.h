@@ -5,10 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Vorn::Localization {
@@ -18,7 +20,14 @@ class InvalidDataException : public std::runtime_error {
 public:
     InvalidDataException() : std::runtime_error("Invalid data") {}
     explicit InvalidDataException(const std::string& message) : std::runtime_error(message) {}
+    // With the error that caused it.
+    InvalidDataException(const std::string& message, std::exception_ptr inner)
+        : std::runtime_error(message), InnerException(std::move(inner)) {}
+    std::exception_ptr InnerException;
 };
+
+// The named logger of the catalogue reader and writer; nothing is logged through it.
+inline constexpr const char* kPortableObjectLoggerName = "Package.Localization.PortableObject";
 
 // One catalogue entry; every text is unset (null) until read or set.
 struct Entry {

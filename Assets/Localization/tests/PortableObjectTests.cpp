@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <tuple>
 
 namespace TARNWICK_TEST_UNIT {
@@ -109,6 +111,15 @@ TEST(PortableObjectReader, Failures) {
     Parser parser("msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\"\nmsgstr[1] \"d\"\n");
     EXPECT_TRUE(parser.Next().has_value());
     EXPECT_THROW(parser.Next(), InvalidDataException);
+    // A caller that wraps a failure keeps the error that caused it.
+    const InvalidDataException wrapped("bad catalogue",
+                                       std::make_exception_ptr(std::runtime_error("cause")));
+    EXPECT_STREQ(wrapped.what(), "bad catalogue");
+    try {
+        std::rethrow_exception(wrapped.InnerException);
+    } catch (const std::runtime_error& cause) {
+        EXPECT_STREQ(cause.what(), "cause");
+    }
 }
 
 TEST(PortableObjectWriter, FormAndErrors) {

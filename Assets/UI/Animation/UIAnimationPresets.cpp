@@ -5,6 +5,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Resources/Resources.h"
 #include "engine-api/Textures/Texture2D.h"
+#include "ferrox/corlib/System/Number.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
@@ -29,17 +30,34 @@ ferrox::Ref<CountFormatter> OneDecimal() {
     return CountFormatter::Static(&UIAnimationPresets::FormatOneDecimal);
 }
 
+// An integral value as decimal digits, whatever its size (no conversion to a 64-bit integer,
+// which a count beyond its range would overflow); minus zero shows as "0".
+ferrox::Ref<System::String> IntegralText(double integral) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.0f", integral + 0.0);
+    return ferrox::NewString(text);
+}
+
+// NaN and the infinities in the run time's text.
+ferrox::Ref<System::String> NonFiniteText(float value) {
+    return ferrox::NewString(ferrox::corlib::NumberToString<float>(value));
+}
+
 } // namespace
 
 ferrox::Ref<System::String> UIAnimationPresets::FormatWhole(float value) {
-    return ferrox::NewString(std::to_string(static_cast<long long>(std::round(value))));
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
+    return IntegralText(std::round(static_cast<double>(value)));
 }
 
 ferrox::Ref<System::String> UIAnimationPresets::FormatOneDecimal(float value) {
+    if (!std::isfinite(value))
+        return NonFiniteText(value);
     const double tenths = std::round(static_cast<double>(value) * 10.0);
     if (std::fmod(tenths, 10.0) == 0.0)
-        return ferrox::NewString(std::to_string(static_cast<long long>(tenths / 10.0)));
-    char text[48];
+        return IntegralText(tenths / 10.0);
+    char text[64];
     std::snprintf(text, sizeof text, "%.1f", tenths / 10.0);
     return ferrox::NewString(text);
 }

@@ -4,6 +4,8 @@
 #include "UI/Animation/UIAnimationPresets.h"
 #include "UI/Widgets/UIControls.h"
 
+#include <limits>
+
 namespace AnimationTests {
 namespace {
 
@@ -48,6 +50,23 @@ TEST_F(PresetTest, FloatCountsShowOneDecimalUnlessWhole) {
     EXPECT_EQ(Text(P::FormatOneDecimal(2.04f)), "2");
     EXPECT_EQ(Text(P::FormatWhole(2.5f)), "3");
     EXPECT_EQ(Text(P::FormatWhole(-2.5f)), "-3");
+    // Counts of any size, and values that are no number, show without overflow.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        const char *whole, *oneDecimal;
+    } cases[] = {{1e10f, "10000000000", "10000000000"},
+                 {-1e19f, "-9999999980506447872", "-9999999980506447872"},
+                 {-0.4f, "0", "-0.4"},
+                 {-0.04f, "0", "0"},
+                 {nan, "NaN", "NaN"},
+                 {inf, "Infinity", "Infinity"},
+                 {-inf, "-Infinity", "-Infinity"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Text(P::FormatWhole(c.value)), c.whole) << c.value;
+        EXPECT_EQ(Text(P::FormatOneDecimal(c.value)), c.oneDecimal) << c.value;
+    }
 }
 
 TEST_F(PresetTest, ASecondCountWhileRunningKeepsTheClock) {

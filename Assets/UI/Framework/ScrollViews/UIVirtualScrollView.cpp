@@ -5,6 +5,7 @@
 #include "UI/Framework/ViewModels/Listeners.h"
 #include "UI/Widgets/NGUITools.h"
 #include "UI/Widgets/UITweens.h"
+#include "engine-api/Application/Application.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
@@ -329,7 +330,8 @@ void UIVirtualScrollView::Awake() {
 void UIVirtualScrollView::Start() {
     ferrox::Ref<UIVirtualScrollView> keep(this);
     UpdatePosition();
-    Gestures().HookBars();
+    if (OndraEngine::Application::get_isPlaying())
+        Gestures().HookBars();
 }
 
 void UIVirtualScrollView::OnEnable() {
@@ -347,6 +349,8 @@ void UIVirtualScrollView::Update() {
 }
 
 void UIVirtualScrollView::LateUpdate() {
+    if (!OndraEngine::Application::get_isPlaying())
+        return;
     ferrox::Ref<UIVirtualScrollView> keep(this);
     Gestures().LateUpdate(RealTime::get_deltaTime());
 }

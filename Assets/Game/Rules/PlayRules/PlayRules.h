@@ -388,7 +388,8 @@ public:
     void AddUnregisteredDurable(ferrox::Ref<Durable> durable);
     template <class T> std::vector<ferrox::Ref<T>> GetOngoingDurables();
     // The same, keeping only the durables the filter (over a T&) accepts.
-    template <class T, class Filter> std::vector<ferrox::Ref<T>> GetOngoingDurables(Filter&& filter);
+    template <class T, class Filter>
+    std::vector<ferrox::Ref<T>> GetOngoingDurables(Filter&& filter);
     ferrox::Ref<State::Durables::Abstracts::Activity> GetActivity(std::int32_t passport);
     bool IsDurableFinished(Durable* durable);
     bool IsDurableGoing(Durable* durable);

@@ -387,6 +387,9 @@ public:
     void AddDurable(ferrox::Ref<Durable> durable);
     void AddUnregisteredDurable(ferrox::Ref<Durable> durable);
     template <class T> std::vector<ferrox::Ref<T>> GetOngoingDurables();
+    // The same, keeping only the durables the filter (over a T&) accepts.
+    template <class T, class Filter>
+    std::vector<ferrox::Ref<T>> GetOngoingDurables(Filter&& filter);
     ferrox::Ref<State::Durables::Abstracts::Activity> GetActivity(std::int32_t passport);
     bool IsDurableFinished(Durable* durable);
     bool IsDurableGoing(Durable* durable);
@@ -1326,6 +1329,15 @@ template <class T> std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables() {
         if (auto* kind = dynamic_cast<T*>(durable.Get()))
             if (!IsDurableFinished(durable.Get()))
                 out.push_back(ferrox::Ref<T>(kind));
+    return out;
+}
+
+template <class T, class Filter>
+std::vector<ferrox::Ref<T>> PlayRules::GetOngoingDurables(Filter&& filter) {
+    std::vector<ferrox::Ref<T>> out;
+    for (ferrox::Ref<T>& durable : GetOngoingDurables<T>())
+        if (filter(*durable))
+            out.push_back(std::move(durable));
     return out;
 }
 

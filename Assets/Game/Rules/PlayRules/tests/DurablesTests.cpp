@@ -48,6 +48,10 @@ TEST_F(DurablesTest, PassportsComeFromTheCounter) {
     EXPECT_EQ(w.rules->GetActivity(3).Get(), second.Get());
     EXPECT_FALSE(w.rules->GetActivity(99));
     EXPECT_EQ(w.rules->GetOngoingDurables<Delivery>().size(), 2u);
+    second->amount = 5;
+    auto five = w.rules->GetOngoingDurables<Delivery>([](Delivery& d) { return d.amount == 5; });
+    ASSERT_EQ(five.size(), 1u);
+    EXPECT_EQ(five[0].Get(), second.Get());
     // The next loyalty-cap period takes two passports and keeps the second.
     auto cap = ferrox::New<LoyaltyCapActivity>();
     cap->durableToBeFinished = w.clock->now;

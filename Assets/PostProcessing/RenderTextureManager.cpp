@@ -29,6 +29,8 @@ UberRenderTexture::~UberRenderTexture() {
 }
 
 void UberRenderTexture::Init(int sizeX, int sizeY) {
+    _sizeX = sizeX;
+    _sizeY = sizeY;
     _allocatedCells.clear();
     for (size_t i = 0; i < _rectArray.size(); ++i) {
         _allocatedCells.push_back(
@@ -132,18 +134,15 @@ RenderBuffer UberCellRenderTextureImpl::DepthBuffer() {
     return texture != nullptr ? texture->get_depthBuffer() : RenderBuffer{0, nullptr};
 }
 
+// The cell's size follows from the packed size, also when the texture could not be made.
 int UberCellRenderTextureImpl::Width() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    RenderTexture* texture = owner.Texture();
-    const float W = texture != nullptr ? static_cast<float>(texture->get_width()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).width() * W);
+    return static_cast<int>(owner.GetCellRect(_idx).width() * static_cast<float>(owner.SizeX()));
 }
 
 int UberCellRenderTextureImpl::Height() {
     UberRenderTexture& owner = OwnerOrRaise(_owner);
-    RenderTexture* texture = owner.Texture();
-    const float H = texture != nullptr ? static_cast<float>(texture->get_height()) : 0.0f;
-    return static_cast<int>(owner.GetCellRect(_idx).height() * H);
+    return static_cast<int>(owner.GetCellRect(_idx).height() * static_cast<float>(owner.SizeY()));
 }
 
 // --- the manager ---

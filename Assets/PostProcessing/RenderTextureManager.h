@@ -73,9 +73,14 @@ public:
     // The render texture; null once it was destroyed.
     OndraEngine::RenderTexture* Texture() const;
     int CellCount() const { return static_cast<int>(_rectArray.size()); }
+    // The size the texture was made with; kept when the texture is gone.
+    int SizeX() const { return _sizeX; }
+    int SizeY() const { return _sizeY; }
 
 private:
     ferrox::Ref<OndraEngine::RenderTexture> renderTexture;
+    int _sizeX = 0;
+    int _sizeY = 0;
     std::vector<OndraEngine::Rect> _rectArray;
     std::vector<std::shared_ptr<UberCellRenderTextureImpl>> _allocatedCells;
     // Every cell handed out, detached when this texture goes (wrappers outlive it).

@@ -243,6 +243,7 @@ void RenderForwardLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& object
         if (auto* full = dynamic_cast<Renderer*>(&renderer)) {
             object.useLightProbes = full->GetUseLightProbes();
             object.probePosition = full->GetLightProbeInterpolationPosition(node.worldAABB.center);
+            object.probeTetrahedron = &full->GetLastLightProbeTetIndex();
         }
         LightSelectionOptions options;
         options.lightmapped = lightmapped;

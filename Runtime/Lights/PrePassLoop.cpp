@@ -356,10 +356,12 @@ void RenderPrepassFinal(PrepassContext& context, DynamicArray<RenderObjectEntry>
                     float coefficients[27];
                     float weights[4];
                     float hull = 0.0f;
-                    std::int32_t cell = -1;
+                    std::int32_t cell = full->GetLastLightProbeTetIndex();
                     LightProbes::Interpolate(
                         *probes, full->GetLightProbeInterpolationPosition(node.worldAABB.center),
                         coefficients, cell, weights, hull);
+                    if (cell >= 0)
+                        full->GetLastLightProbeTetIndex() = cell;
                     for (int i = 0; i < 27; ++i)
                         sh[i / 3][i % 3] = coefficients[i];
                 }

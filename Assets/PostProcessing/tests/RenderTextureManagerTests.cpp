@@ -111,6 +111,11 @@ TEST_F(RenderTextureManagerTest, CellsAddressTheirRectangle) {
     EXPECT_EQ(viewport[3], 50);
     EXPECT_EQ(big->Width(), 100);
     EXPECT_EQ(small->Height(), 50);
+    // A cell keeps the size of its place in the packed texture when the texture is gone.
+    DestroySingleObject(uber);
+    EXPECT_EQ(big->Width(), 100);
+    EXPECT_EQ(big->Height(), 50);
+    EXPECT_EQ(small->Width(), 50);
 }
 
 TEST_F(RenderTextureManagerTest, WrappedTexturesAndTheWindow) {

@@ -496,6 +496,8 @@ TEST_F(RenderLoopTest, ForwardBaseAddsLightProbesForRenderersThatUseThem) {
         RenderForwardLoop(*m_Loop, m_Objects, true, false, nullptr, false);
         ASSERT_EQ(Passes().size(), 1u);
         shRed[use ? 1 : 0] = Passes()[0].shRed;
+        // The renderer remembers the cell that held it only once it used the probes.
+        EXPECT_EQ(renderer->GetLastLightProbeTetIndex(), use ? 0 : -1) << use;
     }
     // The probes' (0,0) term of 1 comes out as 1 / (2 sqrt(pi)) in the constant term.
     EXPECT_NEAR(shRed[1] - shRed[0], 0.2820948f, 1e-4f);

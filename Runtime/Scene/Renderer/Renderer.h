@@ -83,6 +83,9 @@ public:
     Vector3f GetLightProbeInterpolationPosition(const Vector3f& fallback);
     bool GetUseLightProbes() const { return m_UseLightProbes != 0; }
     void SetUseLightProbes(bool on) { m_UseLightProbes = on ? 1 : 0; }
+    // The light-probe cell that last held the renderer (-1: none yet), where the next probe
+    // walk starts: renderers move little between frames.
+    std::int32_t& GetLastLightProbeTetIndex() { return m_LastLightProbeTetIndex; }
     std::uint32_t GetSortingLayerID() const;
     void SetSortingOrder(int order);
     int GetSortingOrder() const { return m_SortingOrder; }
@@ -128,6 +131,7 @@ private:
     std::uint8_t m_VisibleFlag = 1;
     std::uint8_t m_UseLightProbes = 0;
     std::int32_t m_LightProbeAnchor = 0;
+    std::int32_t m_LastLightProbeTetIndex = -1;
     std::uint32_t m_SortingLayerID = 0;
     std::int16_t m_SortingOrder = 0;
     std::int16_t m_SortingLayer = 0;

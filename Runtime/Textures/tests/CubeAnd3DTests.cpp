@@ -2,7 +2,9 @@
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
+#include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/EngineWorldTest.h"
 #include "Textures/Cubemap.h"
@@ -136,6 +138,59 @@ TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
     EXPECT_FALSE(cpu->UploadTexture(true));
     EXPECT_FALSE(cpu->IsUploaded());
     g_Device->SetRenderer(kGfxRendererNone);
+}
+
+// A stored volume reads back whole; one whose sizes, format or byte counts disagree is outside
+// data that would read or upload past its pixels, so it is refused and left empty.
+TEST_F(CubeAnd3DTest, StoredTexture3DRoundTripsAndRefusesMismatches) {
+    Texture3D* t = Make<Texture3D>(ClassID_Texture3D);
+    ASSERT_TRUE(t->InitTexture(2, 2, 2, kTexFormatAlpha8, false));
+    for (int i = 0; i < 8; ++i)
+        t->GetImageData()[i] = static_cast<uint8_t>(i + 1);
+    std::vector<uint8_t> bytes;
+    MemoryCacheWriter sink(bytes);
+    StreamedBinaryWrite write(0);
+    write.GetCachedWriter().InitWrite(sink);
+    t->TransferWrite(write);
+    write.GetCachedWriter().CompleteWriting();
+    // Empty name, width, height, depth, format, mip flag and pad, data size, four settings
+    // words, byte count, the eight pixels.
+    ASSERT_EQ(bytes.size(), 4u + 16 + 4 + 4 + 16 + 4 + 8);
+
+    const auto read = [](Texture3D& into, const std::vector<uint8_t>& from) {
+        MemoryCacheReader source(from);
+        StreamedBinaryRead reader(0);
+        reader.GetCachedReader().InitRead(source, 0, from.size());
+        into.TransferRead(reader);
+        reader.GetCachedReader().End();
+    };
+    Texture3D* copy = Make<Texture3D>(ClassID_Texture3D);
+    read(*copy, bytes);
+    EXPECT_EQ(copy->GetDepth(), 2);
+    EXPECT_EQ(copy->GetDataSize(), 8u);
+    ASSERT_NE(copy->GetImageData(), nullptr);
+    EXPECT_EQ(std::memcmp(copy->GetImageData(), t->GetImageData(), 8), 0);
+
+    struct Corruption {
+        size_t offset;
+        int32_t value;
+    } corruptions[] = {
+        {4, 3},     // width not a power of two
+        {12, 2048}, // depth out of range
+        {16, 37},   // not a format
+        {24, 9},    // data size against the computed one
+        {44, 4},    // byte count against the data size
+    };
+    for (const Corruption& c : corruptions) {
+        std::vector<uint8_t> bad = bytes;
+        std::memcpy(bad.data() + c.offset, &c.value, 4);
+        Texture3D* victim = Make<Texture3D>(ClassID_Texture3D);
+        EngineLogCapture log;
+        read(*victim, bad);
+        EXPECT_EQ(victim->GetImageData(), nullptr) << c.offset;
+        EXPECT_EQ(victim->GetDataSize(), 0u) << c.offset;
+        EXPECT_EQ(log.Logs().size(), 1u) << c.offset;
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

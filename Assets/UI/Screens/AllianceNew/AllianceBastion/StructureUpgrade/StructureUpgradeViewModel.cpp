@@ -402,9 +402,8 @@ void StructureUpgradeViewModel::HandleExclusionAdded(ferrox::Ref<Ex::Exclusion>)
     UpgradeVmRef keep(this);
     auto* rules = PlayRulesOf(_exlcusions.Get());
     if (!_destroyed && rules &&
-        rules->GetExclusions()->Has<Ex::UI_CloseScreen>([](const Ex::UI_CloseScreen& e) {
-            return e.screen == UIScreen::WarehouseUpgrade;
-        }))
+        rules->GetExclusions()->Has<Ex::UI_CloseScreen>(
+            [](const Ex::UI_CloseScreen& e) { return e.screen == UIScreen::WarehouseUpgrade; }))
         Close();
 }
 

@@ -5,9 +5,9 @@
 #include "AllianceBastionTestSupport.h"
 
 #include "Game/Model/Warfare/WarfareRefs.h"
+#include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/PlayRules/ExclusionInfo.h"
 #include "Game/Rules/State/Exclusions.h"
-#include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
@@ -21,8 +21,8 @@ namespace TARNWICK_TEST_UNIT {
 namespace W = Tarnwick::Game::Model::Warfare;
 namespace GE = Tarnwick::Services::Analytics::GameEventTypes;
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
-using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 using Tarnwick::Game::Model::Terms::ValidationResult;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 
 class StructureUpgradeTest : public RulesTest {};
 

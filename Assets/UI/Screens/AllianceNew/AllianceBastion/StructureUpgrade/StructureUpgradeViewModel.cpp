@@ -117,6 +117,9 @@ UpgradeVmRef StructureUpgradeViewModel::New(
         own->add_OnAllianceChanged(
             System::Action<>::Create<&StructureUpgradeViewModel::HandleAllianceChanged>(vm));
     }
+    if (auto* rules = PlayRulesOf(vm->_exlcusions.Get()))
+        rules->GetExclusions()->add_OnExclusionAdded(
+            Ex::ExclusionHandler::Create<&StructureUpgradeViewModel::HandleExclusionAdded>(vm));
     return vm;
 }
 
@@ -132,6 +135,9 @@ void StructureUpgradeViewModel::OnDestroyed() {
         own->remove_OnAllianceChanged(
             System::Action<>::Create<&StructureUpgradeViewModel::HandleAllianceChanged>(keep));
     }
+    if (auto* rules = PlayRulesOf(_exlcusions.Get()))
+        rules->GetExclusions()->remove_OnExclusionAdded(
+            Ex::ExclusionHandler::Create<&StructureUpgradeViewModel::HandleExclusionAdded>(keep));
     if (auto* rules = PlayRulesOf(_exlcusions.Get()))
         if (auto gone = rules->GetExclusions()->Get<Ex::UI_OnScreenDestroyed>(
                 [](const Ex::UI_OnScreenDestroyed& e) {
@@ -389,6 +395,16 @@ void StructureUpgradeViewModel::HandleStatusChanged(ferrox::StringRef structureI
     }
     if (_showUpgradeNotification)
         _showUpgradeNotification->Invoke(_structure, EventType::Finished, _close);
+}
+
+// The tutorial may ask for this screen to close while it is open.
+void StructureUpgradeViewModel::HandleExclusionAdded(ferrox::Ref<Ex::Exclusion>) {
+    UpgradeVmRef keep(this);
+    auto* rules = PlayRulesOf(_exlcusions.Get());
+    if (!_destroyed && rules &&
+        rules->GetExclusions()->Has<Ex::UI_CloseScreen>(
+            [](const Ex::UI_CloseScreen& e) { return e.screen == UIScreen::WarehouseUpgrade; }))
+        Close();
 }
 
 void StructureUpgradeViewModel::HandleAllianceChanged() {

@@ -129,6 +129,8 @@ public:
     void HandleUnanswered();
     void HandleStatusChanged(ferrox::StringRef structureId, bool started);
     void HandleAllianceChanged();
+    void HandleExclusionAdded(
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::Tutorial::Exclusions::Exclusion> added);
     bool IsBlocking() const { return m_Block.IsHeld(); }
 
 protected:

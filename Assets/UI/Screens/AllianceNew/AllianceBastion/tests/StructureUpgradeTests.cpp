@@ -6,6 +6,8 @@
 
 #include "Game/Model/Warfare/WarfareRefs.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
+#include "Game/Rules/PlayRules/ExclusionInfo.h"
+#include "Game/Rules/State/Exclusions.h"
 #include "Services/Events/GameEvents.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeNotification.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureUpgrade/StructureUpgradeViewModel.h"
@@ -18,7 +20,9 @@ namespace TARNWICK_TEST_UNIT {
 
 namespace W = Tarnwick::Game::Model::Warfare;
 namespace GE = Tarnwick::Services::Analytics::GameEventTypes;
+namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
 using Tarnwick::Game::Model::Terms::ValidationResult;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 
 class StructureUpgradeTest : public RulesTest {};
 
@@ -156,6 +160,22 @@ TEST_F(StructureUpgradeTest, TheStructuresStatusChangesShowTheNotificationsOfTha
     screen.vm->Destroy();
     w.d.player->structure.Raise(S("str_2"), true);
     EXPECT_EQ(screen.log->calls.size(), 3u);
+}
+
+TEST_F(StructureUpgradeTest, TheTutorialsCloseOfThisScreenClosesItWhileItIsOpen) {
+    BastionWorld w(false);
+    auto* exclusions = w.d.war.world.player.rules->GetExclusions();
+    Screen screen(w, "str_2", nullptr, "vault");
+    // A close of another screen leaves this one open.
+    exclusions->AddExclusion(Ex::UI_CloseScreen::Create(UIScreen::AllianceStructure));
+    EXPECT_TRUE(screen.log->calls.empty());
+    exclusions->AddExclusion(Ex::UI_CloseScreen::Create(UIScreen::WarehouseUpgrade));
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"close"}));
+    // A destroyed screen no longer hears the exclusions.
+    screen.vm->Destroy();
+    exclusions->AddExclusion(Ex::UI_CloseScreen::Create(UIScreen::WarehouseUpgrade));
+    EXPECT_EQ(screen.log->calls, (std::vector<std::string>{"close"}));
+    exclusions->RemoveAllExclusions();
 }
 
 TEST_F(StructureUpgradeTest, TheNotificationClosesOnceHoweverManyClosersFire) {

@@ -413,6 +413,8 @@ template <class V> void RemoveEntry(V view, std::int32_t) {
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
     view->Destroy();
+    // Unbinding the view leaves its game object: detached, it would linger at the scene's root.
+    OndraEngine::Object::Destroy(go.Get());
 }
 
 template <class V> void PlaceEntry(const char* prefix, V view, std::int32_t index) {

@@ -615,6 +615,25 @@ TEST_F(BundleOfferPanelTest, APanelWithoutAPricePartStillBindsTheBuyButtonAndBot
     OndraEngine::Object::DestroyImmediate(made.root.Get());
 }
 
+// Unbinding hands every entry to the remover: its game object goes, not only its binding.
+TEST_F(BundleOfferPanelTest, UnbindingDestroysTheEntriesGameObjects) {
+    PanelView made = MakePanelView(true);
+    auto panel = Panel("duo");
+    made.view->set_viewModel(panel);
+    ferrox::Ref<OndraEngine::Transform> grid = made.view->ItemsGrid->get_transform();
+    std::vector<GoRef> entries;
+    for (std::int32_t i = 0; i < grid->get_childCount(); ++i)
+        entries.push_back(grid->GetChild(i)->get_gameObject());
+    ASSERT_EQ(entries.size(), 5u);
+    made.view->set_viewModel(nullptr);
+    EXPECT_EQ(grid->get_childCount(), 0);
+    Frame();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_FALSE(OndraEngine::IsAlive(entries[i])) << "entry " << i;
+    panel->Destroy();
+    OndraEngine::Object::DestroyImmediate(made.root.Get());
+}
+
 TEST_F(BundleOfferPanelTest, PlacedEntryNamesPadTheIndexToTwoDigits) {
     struct Case {
         const char* prefix;

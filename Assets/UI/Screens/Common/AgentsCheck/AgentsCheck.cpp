@@ -299,6 +299,8 @@ void AgentsCheckView::Wire() {
                 go->SetActive(false);
                 go->get_transform()->SetParent(nullptr);
                 item->Destroy();
+                // Unbinding leaves the game object: detached, it would linger at the root.
+                OndraEngine::Object::Destroy(go.Get());
             }),
             B::ItemBinderDelegate<ItemVMRef, ItemViewRef>::Static(
                 [](ItemViewRef item, ItemVMRef model) {

@@ -370,6 +370,15 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
     EventDelegate::Execute(view->BuyButton->onClick.Get());
     EXPECT_EQ(Log().back(), "close");
     EXPECT_EQ(Log()[1], "price check 120");
+    // Unbound, every card and line is removed with its game object.
+    std::vector<GoRef> shown;
+    for (std::int32_t i = 0; i < items->get_childCount(); ++i)
+        shown.push_back(items->GetChild(i)->get_gameObject());
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(items->get_childCount(), 0);
+    Frame();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_FALSE(OndraEngine::IsAlive(shown[i])) << names[i];
     vm->Destroy();
     s_root = nullptr;
     OndraEngine::Object::DestroyImmediate(root.Get());

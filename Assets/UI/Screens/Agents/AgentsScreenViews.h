@@ -126,6 +126,7 @@ class AgentGroupView final
     FERROX_CLASS(AgentGroupView,
                  UIIoC::Common::Views::FerroxBehaviourView<AgentGroup::IAgentGroupViewModel>)
 public:
+    using AgentFactory = AgentGroupCardFactory;
     VORN_AGENTGROUPVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentGroupView() = default;
     // One card per place, in order.

@@ -14,6 +14,7 @@
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Widgets/NGUITools.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/corlib/System/Strings.h"
@@ -396,6 +397,9 @@ void NameAbility(ferrox::Ref<PlayerClassAbilityItemView> view, std::int32_t inde
     view->get_gameObject()->set_name(ferrox::NewString(name).Get());
 }
 
+constexpr std::int32_t kEmptyGearsBottom = -173;
+constexpr std::int32_t kGearsBottom = -653;
+
 constexpr char kAttackPrefix[] = "a";
 constexpr char kBuffPrefix[] = "ab";
 constexpr char kPassivePrefix[] = "p";
@@ -479,6 +483,10 @@ void PlayerClassView::GearsChanged() {
     const bool empty = get_viewModel()->currentBattleGears()->get_Count() == 0;
     if (NoGearOwned)
         NoGearOwned->get_gameObject()->SetActive(empty);
+    // The gear strip reaches further down when there is gear to show.
+    if (GearsWidget)
+        if (auto anchor = GearsWidget->get_gameObject()->GetComponent<UIWidgetAnchor>())
+            anchor->bottomAbsolute = empty ? kEmptyGearsBottom : kGearsBottom;
     RepositionGears();
 }
 

@@ -53,6 +53,9 @@ public:
 class AgentGroupViewModel final : public IAgentGroupViewModel {
     FERROX_CLASS(AgentGroupViewModel, IAgentGroupViewModel)
 public:
+    // The delegates live at namespace level (as the script image registers them).
+    using AgentQuery = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentGroup::AgentQuery;
+    using AgentFactory = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentGroup::AgentFactory;
     VORN_AGENTGROUPVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AgentGroupViewModel() = default;
     // info: the play rules; every argument is required (ArgumentNullException).

@@ -20,6 +20,7 @@
 #include "UI/Screens/ClassShop/PlayerClassAbilities.h"
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
 #include "UI/Screens/ClassShop/PlayerClassView.h"
+#include "UI/Widgets/UIWidgetAnchor.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include <cmath>
@@ -451,6 +452,8 @@ TEST_F(ClassViewTest, TheViewListsTheGearAndTheAbilitiesByGroupAndShowsTheLevels
     view->ClassProgressSlider = Child(root, "Slider")->AddComponent<UIProgressBar>();
     view->NoGearOwned = LabelAt(root, "NoGear");
     view->GearItems = Child(root, "Gears")->AddComponent<UIGrid>();
+    view->GearsWidget = Child(root, "GearsWidget")->AddComponent<UIWidget>();
+    auto gearsAnchor = view->GearsWidget->get_gameObject()->AddComponent<UIWidgetAnchor>();
     view->AbilityItems = Child(root, "Abilities")->AddComponent<UIWidgetTable>();
     view->Setup(nullptr, ClassShopGearItemViewFactory::Static([] {
                     return OndraEngine::GameObject::New(S("gear").Get())
@@ -467,17 +470,20 @@ TEST_F(ClassViewTest, TheViewListsTheGearAndTheAbilitiesByGroupAndShowsTheLevels
     EXPECT_EQ(Text(view->ClassProgressLabel->get_nonLocalizedText()), "0[sub][F9C505]/0[-][/sub]");
     EXPECT_FLOAT_EQ(view->ClassProgressSlider->get_value(), 1.0f);
     EXPECT_TRUE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(gearsAnchor->bottomAbsolute, -173);
 
     vm->SetClass(Class(w, "gunner"));
     ASSERT_EQ(view->GearItems->get_transform()->get_childCount(), 1);
     EXPECT_EQ(Text(view->GearItems->get_transform()->GetChild(0)->get_gameObject()->get_name()),
               "00");
     EXPECT_FALSE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(gearsAnchor->bottomAbsolute, -653);
     EXPECT_EQ(Text(view->LevelLabel->get_nonLocalizedText()), "1[sub][F9C505]/1[-][/sub]");
 
     vm->SetClass(Class(w, "hacker"));
     EXPECT_EQ(view->GearItems->get_transform()->get_childCount(), 0);
     EXPECT_TRUE(view->NoGearOwned->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(gearsAnchor->bottomAbsolute, -173);
     EXPECT_EQ(Text(view->ClassProgressLabel->get_nonLocalizedText()),
               "0[sub][F9C505]/100[-][/sub]");
     std::vector<std::string> names;

@@ -9,6 +9,7 @@
 #include "UI/Framework/ScrollViews/VirtualListBindings.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -298,7 +299,9 @@ void AgentsCheckView::Wire() {
                 ferrox::Ref<OndraEngine::GameObject> go = item->get_gameObject();
                 go->SetActive(false);
                 go->get_transform()->SetParent(nullptr);
-                item->Destroy();
+                // The view unwires, then its game object goes (detached, it would linger at
+                // the root).
+                UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
             }),
             B::ItemBinderDelegate<ItemVMRef, ItemViewRef>::Static(
                 [](ItemViewRef item, ItemVMRef model) {

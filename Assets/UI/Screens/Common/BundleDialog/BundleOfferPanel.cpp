@@ -7,6 +7,7 @@
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "engine-api/Objects/GameObject.h"
@@ -412,7 +413,8 @@ template <class V> void RemoveEntry(V view, std::int32_t) {
     ferrox::Ref<OndraEngine::GameObject> go = view->get_gameObject();
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
-    view->Destroy();
+    // The view unwires, then its game object goes (detached, it would linger at the root).
+    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(go.Get());
 }
 
 template <class V> void PlaceEntry(const char* prefix, V view, std::int32_t index) {

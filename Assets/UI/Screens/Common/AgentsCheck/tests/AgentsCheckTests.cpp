@@ -373,6 +373,16 @@ void AgentsCheckTest::EntriesUnderTheGrid() {
     }
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(shown, (std::vector<std::string>{"00 alma_icon", "01 bea_icon"}));
+    // Unbinding the screen removes every row made: their game objects go with them.
+    std::vector<GoRef> made;
+    for (std::int32_t i = 0; i < entries->get_childCount(); ++i)
+        if (entries->GetChild(i)->get_gameObject()->GetComponent<AgentsCheckItemView>())
+            made.push_back(entries->GetChild(i)->get_gameObject());
+    ASSERT_FALSE(made.empty());
+    view->set_viewModel(nullptr);
+    Frame();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_FALSE(OndraEngine::IsAlive(made[i])) << "row " << i;
     vm->Destroy();
 }
 

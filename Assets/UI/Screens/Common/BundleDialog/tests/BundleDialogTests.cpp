@@ -370,6 +370,15 @@ TEST_F(BundleDialogTest, TheViewShowsTheTextsAndPutsEveryCardAndLineUnderItsTabl
     EventDelegate::Execute(view->BuyButton->onClick.Get());
     EXPECT_EQ(Log().back(), "close");
     EXPECT_EQ(Log()[1], "price check 120");
+    // Unbound, every card and line is removed with its game object.
+    std::vector<GoRef> shown;
+    for (std::int32_t i = 0; i < items->get_childCount(); ++i)
+        shown.push_back(items->GetChild(i)->get_gameObject());
+    view->set_viewModel(nullptr);
+    EXPECT_EQ(items->get_childCount(), 0);
+    Frame();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_FALSE(OndraEngine::IsAlive(shown[i])) << names[i];
     vm->Destroy();
     s_root = nullptr;
     OndraEngine::Object::DestroyImmediate(root.Get());
@@ -611,6 +620,25 @@ TEST_F(BundleOfferPanelTest, APanelWithoutAPricePartStillBindsTheBuyButtonAndBot
               (std::vector<std::string>{"a00", "a01", "i00", "i01", "i02"}));
     EventDelegate::Execute(made.view->BuyButton->onClick.Get());
     EXPECT_EQ(Log(), std::vector<std::string>{"use duo"});
+    panel->Destroy();
+    OndraEngine::Object::DestroyImmediate(made.root.Get());
+}
+
+// Unbinding hands every entry to the remover: its game object goes, not only its binding.
+TEST_F(BundleOfferPanelTest, UnbindingDestroysTheEntriesGameObjects) {
+    PanelView made = MakePanelView(true);
+    auto panel = Panel("duo");
+    made.view->set_viewModel(panel);
+    ferrox::Ref<OndraEngine::Transform> grid = made.view->ItemsGrid->get_transform();
+    std::vector<GoRef> entries;
+    for (std::int32_t i = 0; i < grid->get_childCount(); ++i)
+        entries.push_back(grid->GetChild(i)->get_gameObject());
+    ASSERT_EQ(entries.size(), 5u);
+    made.view->set_viewModel(nullptr);
+    EXPECT_EQ(grid->get_childCount(), 0);
+    Frame();
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_FALSE(OndraEngine::IsAlive(entries[i])) << "entry " << i;
     panel->Destroy();
     OndraEngine::Object::DestroyImmediate(made.root.Get());
 }

@@ -196,8 +196,13 @@ uintptr_t VideoPlayer::CurFrameTexture() {
         return 0;
     uintptr_t result = GetLastSampledTexture(m_Sampling);
     const double t = CurrentTime();
-    if (g_AudioRouteChanged && m_Clock.Rate() == 0.0f && !m_ReachedEnd)
+    // A route change paused the platform's player; the query sets it playing again, and the
+    // sound and the end watch go with the clock as on any other resume.
+    if (g_AudioRouteChanged && m_Clock.Rate() == 0.0f && !m_ReachedEnd) {
         m_Clock.SetRate(1.0f);
+        FollowSound();
+        WatchForTheEnd();
+    }
     if (t != m_CurTime && m_Reading) {
         m_CurTime = t;
         VideoFrame frame;
@@ -275,6 +280,10 @@ void VideoPlayer::PlayerItemDidReachEnd() {
 
 void VideoPlayer::AudioRouteChanged() {
     g_AudioRouteChanged = true;
+}
+
+void VideoPlayer::ResetAudioRouteChangedForTesting() {
+    g_AudioRouteChanged = false;
 }
 
 void VideoPlayer::UnloadPlayer() {

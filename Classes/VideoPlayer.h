@@ -80,6 +80,8 @@ public:
     // The item played to its end.
     void PlayerItemDidReachEnd();
     static void AudioRouteChanged();
+    // Clears the process-wide route-change mark (tests).
+    static void ResetAudioRouteChangedForTesting();
     void UnloadPlayer();
 
 private:

@@ -64,6 +64,7 @@ protected:
         SetMediaTimeForTesting(10.0);
     }
     void TearDown() override {
+        VideoPlayer::ResetAudioRouteChangedForTesting();
         OndraStopFullScreenMovie();
         ReleaseMediaTimeForTesting();
         while (GetMainRunLoop().RunPending() != 0) {
@@ -185,6 +186,30 @@ TEST_F(MovieSoundTest, APlayerPlaysIntoItsView) {
         EXPECT_NE(other.CurrentFrame(), nullptr);
     }
     EXPECT_EQ(view.CurrentFrame(), nullptr);
+}
+
+// After an audio-route change a paused player in texture mode is set playing again by the next
+// texture query: its sound plays with the clock and the end of the item is still told.
+TEST_F(MovieSoundTest, ARouteChangeResumesATexturePlayerWithItsSound) {
+    struct EndCounter : VideoPlayerDelegate {
+        int ends = 0;
+        void OnPlayerDidFinishPlayingVideo() override { ++ends; }
+    } counter;
+    VideoPlayer player;
+    player.delegate = &counter;
+    ASSERT_TRUE(player.LoadVideo("file://" + m_Movie));
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(player.PlayToTexture());
+    player.Pause();
+    EXPECT_EQ(Pull(0.1).peak, 0.0f);
+    VideoPlayer::AudioRouteChanged();
+    (void)player.CurFrameTexture(); // the same clock time: no frame is read
+    EXPECT_TRUE(player.IsPlaying());
+    EXPECT_GT(Pull(0.2).peak, 0.05f);
+    SetMediaTimeForTesting(12.5);
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(counter.ends, 1);
+    EXPECT_FALSE(player.IsPlaying());
 }
 
 // The full-screen movie plays its tone while it shows, and stops it when it ends.

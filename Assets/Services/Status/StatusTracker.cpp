@@ -165,6 +165,9 @@ void StatusTracker::ApplyDocument(ferrox::ArrayRef<std::uint8_t> bytes, System::
 
 bool StatusTracker::CheckStatus() {
     ferrox::Ref<Configuration::ClientCfg> cfg = _clientConfiguration->Get();
+    // A document applied without the reader (Apply) may lack the section the check reads.
+    if (!cfg->Status)
+        ferrox::Throw<System::Exception>(NO_STATUS_SECTION);
     Configuration::StatusCfg& status = *cfg->Status;
     ferrox::Ref<StatusTracker> self(this);
     ferrox::Ref<Issue> issue;

@@ -70,6 +70,7 @@ public:
     static constexpr const char* QA_KEY_FILE = "QA_key.txt";
     static constexpr float CHECK_PERIOD_MINS = 1.0f;
     static constexpr const char* CONFIG_FILE = "client.conf";
+    static constexpr const char* NO_STATUS_SECTION = "Client configuration has no Status section";
 
     VORN_STATUSTRACKER_FIELDS(FERROX_DECLARE_FIELD)
 
@@ -89,6 +90,7 @@ public:
         _configEventFactory = std::move(factory);
     }
 
+    // Raises when no document is held, or the held one has no Status section.
     bool CheckStatus() override;
     void CheckConfigurationAndStatus() override;
     void Enable() override { _trackingEnabled = true; }

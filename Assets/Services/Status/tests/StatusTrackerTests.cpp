@@ -222,6 +222,30 @@ TEST_F(StatusTrackerTest, TheVerdictOfEachStatus) {
     }
 }
 
+// Without a document, or with one applied without its Status section, the check raises a clear
+// error before any event or issue.
+TEST_F(StatusTrackerTest, ACheckWithoutAStatusSectionRaises) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"no document", ClientConfiguration::NOT_LOADED},
+        {"no Status section", StatusTracker::NO_STATUS_SECTION},
+    };
+    for (const auto& [name, message] : cases) {
+        SetUp();
+        if (std::string(name) == "no Status section")
+            configuration->Apply(ferrox::New<Configuration::ClientCfg>());
+        std::string raised;
+        try {
+            (void)tracker->CheckStatus();
+        } catch (const ferrox::ScriptException& e) {
+            raised = ferrox::ExceptionMessage(e.Get());
+        }
+        EXPECT_EQ(raised, message) << name;
+        EXPECT_TRUE(g_Events.empty()) << name;
+        EXPECT_TRUE(g_Shown.empty()) << name;
+        TearDown();
+    }
+}
+
 TEST_F(StatusTrackerTest, RetryOpensTheStorePageAndRestarts) {
     Apply(kObsolete);
     EXPECT_FALSE(tracker->CheckStatus());

@@ -5,6 +5,7 @@
 // is sent, or the screen goes. The purchase's analytics event is raised on a passed answer.
 #pragma once
 
+#include "Game/Rules/State/TutorialState.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionDelegates.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Common/ScreenBlock.h"

@@ -137,13 +137,17 @@ public:
     bool Remove(const T& item) {
         return _list->Remove(item);
     }
-    void CopyTo(const ferrox::ArrayRef<T>& array, std::int32_t arrayIndex) {
+    // A copy's destination: given, the index not negative, room for every item from it on.
+    template <class Array> void CheckCopyRoom(const Array& array, std::int32_t arrayIndex) const {
         if (!array)
             ferrox::corlib::ThrowArgumentNull("array");
         if (arrayIndex < 0)
             ferrox::corlib::ThrowArgumentOutOfRange("arrayIndex");
         if (array.Length() - arrayIndex < Count())
             ferrox::RaiseArgument("Destination array was not long enough.");
+    }
+    void CopyTo(const ferrox::ArrayRef<T>& array, std::int32_t arrayIndex) {
+        CheckCopyRoom(array, arrayIndex);
         for (std::int32_t i = 0; i < Count(); ++i)
             array[arrayIndex + i] = (*_list)[i];
     }
@@ -306,12 +310,7 @@ public:
     // as the typed CopyTo is, before anything is copied.
     void CopyToObjects(const ferrox::ArrayRef<System::Collections::ObjectRef>& array,
                        std::int32_t arrayIndex) {
-        if (!array)
-            ferrox::corlib::ThrowArgumentNull("array");
-        if (arrayIndex < 0)
-            ferrox::corlib::ThrowArgumentOutOfRange("arrayIndex");
-        if (array.Length() - arrayIndex < Count())
-            ferrox::RaiseArgument("Destination array was not long enough.");
+        CheckCopyRoom(array, arrayIndex);
         for (std::int32_t i = 0; i < Count(); ++i)
             array[arrayIndex + i] = ferrox::corlib::ToObject((*_list)[i]);
     }

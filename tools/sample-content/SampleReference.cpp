@@ -831,27 +831,24 @@ const std::vector<GeneratedName>& GeneratedBossEventNames() {
     return names;
 }
 
+namespace {
+// The records of the reference data that carry `record` (their class attribute).
+size_t CountReferenceRecords(const char* record) {
+    const std::string xml = ReferenceXmlText();
+    size_t found = 0;
+    for (size_t at = xml.find(record); at != std::string::npos; at = xml.find(record, at + 1))
+        ++found;
+    return found;
+}
+} // namespace
+
 size_t ReferencePlayerClassCount() {
-    static const size_t count = [] {
-        const std::string xml = ReferenceXmlText();
-        size_t found = 0;
-        for (size_t at = xml.find(kPlayerClassRecord); at != std::string::npos;
-             at = xml.find(kPlayerClassRecord, at + 1))
-            ++found;
-        return found;
-    }();
+    static const size_t count = CountReferenceRecords(kPlayerClassRecord);
     return count;
 }
 
 size_t ReferenceFactionCount() {
-    static const size_t count = [] {
-        const std::string xml = ReferenceXmlText();
-        size_t found = 0;
-        for (size_t at = xml.find(kFactionRecord); at != std::string::npos;
-             at = xml.find(kFactionRecord, at + 1))
-            ++found;
-        return found;
-    }();
+    static const size_t count = CountReferenceRecords(kFactionRecord);
     return count;
 }
 

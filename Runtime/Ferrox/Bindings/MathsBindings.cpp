@@ -51,7 +51,7 @@ void Quaternion_INTERNAL_CALL_LookRotation(const Vector3f* forward, const Vector
     if (!LookRotationToQuaternion(*forward, *upwards, q)) {
         const float length =
             std::sqrt(forward->x * forward->x + forward->y * forward->y + forward->z * forward->z);
-        if (length >= 0.00001f) {
+        if (length > 0.00001f) {
             const Vector3f direction{forward->x / length, forward->y / length, forward->z / length};
             Matrix3x3f m;
             m.SetFromToRotation(Vector3f{0.0f, 0.0f, 1.0f}, direction);

@@ -105,6 +105,11 @@ TEST_F(MathsBindingTest, QuaternionInverseEulerAndLookRotation) {
     look(&none, &up, &result);
     EXPECT_EQ(std::memcmp(&result, &identity, sizeof result), 0);
     EXPECT_EQ(log->CountExact("Look rotation viewing vector is zero"), 1);
+    // Along up and only as long as the threshold: too short for the shortest arc too.
+    const Vector3f shortest{0.0f, 0.00001f, 0.0f};
+    look(&shortest, &up, &result);
+    EXPECT_EQ(std::memcmp(&result, &identity, sizeof result), 0);
+    EXPECT_EQ(log->CountExact("Look rotation viewing vector is zero"), 2);
     // Parallel to up: the shortest arc from (0, 0, 1).
     const Vector3f along{0.0f, 3.0f, 0.0f};
     look(&along, &up, &result);

@@ -389,8 +389,8 @@ public:
 #ifdef TARNWICK_CHEATS
     // ---- Cheats (builds with cheats only) ----
     std::int32_t CheatFunds(std::int32_t delta);
-    std::int32_t CheatZeroFunds();
-    std::int32_t CheatZeroBattlePoints();
+    void CheatZeroFunds();
+    void CheatZeroBattlePoints();
     std::int32_t CheatBattlePoints(std::int32_t delta);
     std::int32_t CheatELO(std::int32_t delta);
     void CheatSeason();

@@ -159,14 +159,12 @@ std::int32_t AllianceRules::CheatFunds(std::int32_t delta) {
     return S().funds;
 }
 
-std::int32_t AllianceRules::CheatZeroFunds() {
+void AllianceRules::CheatZeroFunds() {
     S().funds = 0;
-    return 0;
 }
 
-std::int32_t AllianceRules::CheatZeroBattlePoints() {
+void AllianceRules::CheatZeroBattlePoints() {
     S().allianceSeasonState->battlePoints = 0;
-    return 0;
 }
 
 std::int32_t AllianceRules::CheatBattlePoints(std::int32_t delta) {

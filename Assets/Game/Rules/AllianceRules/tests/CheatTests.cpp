@@ -16,11 +16,13 @@ TEST_F(CheatTest, AllianceCheatsChangeTheStateWithinBounds) {
     w.A().funds = 300;
     EXPECT_EQ(w.alliance->CheatFunds(-1000), 0);
     EXPECT_EQ(w.alliance->CheatFunds(25), 25);
-    EXPECT_EQ(w.alliance->CheatZeroFunds(), 0);
+    w.alliance->CheatZeroFunds();
+    EXPECT_EQ(w.A().funds, 0);
     EXPECT_EQ(w.alliance->CheatBattlePoints(150), 150);
     EXPECT_EQ(w.alliance->CheatBattlePoints(-200), 0);
     EXPECT_EQ(w.alliance->CheatBattlePoints(40), 40);
-    EXPECT_EQ(w.alliance->CheatZeroBattlePoints(), 0);
+    w.alliance->CheatZeroBattlePoints();
+    EXPECT_EQ(w.A().allianceSeasonState->battlePoints, 0);
     EXPECT_EQ(w.alliance->CheatELO(-5000), 0);
     EXPECT_EQ(w.alliance->CheatELO(800), 800);
     // Amounts near the 32-bit limits stop at them.

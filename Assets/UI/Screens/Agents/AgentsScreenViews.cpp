@@ -224,6 +224,15 @@ void AgentGroupView::Refill() {
         return;
     ferrox::Ref<AgentGroup::AgentCollection> agents = vm->agents();
     const std::int32_t count = agents->get_Count();
+    // A row's window is at most its card places: one longer is the screen's fault, and the
+    // agents past the places would go unseen without a word.
+    if (count > _agents.Length())
+        OndraEngine::Debug::LogError(
+            ferrox::NewString(("Agent group: " + std::to_string(count) + " agents for " +
+                               std::to_string(_agents.Length()) +
+                               " card places; the agents past the places are not shown")
+                                  .c_str())
+                .Get());
     for (std::int32_t i = 0; i < _agents.Length(); ++i) {
         if (!_agents[i])
             continue;

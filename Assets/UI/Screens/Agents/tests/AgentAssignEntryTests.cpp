@@ -9,6 +9,8 @@
 #include "UI/Framework/ScrollViews/UICustomScrollView.h"
 #include "UI/Framework/ScrollViews/UIVirtualGrid.h"
 #include "UI/Framework/ScrollViews/UIVirtualGridScroll.h"
+#include "UI/Screens/Agents/AgentGroup/AgentGroupViewModel.h"
+#include "UI/Screens/Agents/AgentItem/AgentItemViewModel.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Screens/Agents/AgentsScreenViews.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -171,6 +173,39 @@ struct Timed {
     CurvesRef curves;
     float delay;
 };
+
+// A row given more agents than its card places fills its places and says what it left out.
+TEST_F(AssignEntryTest, ARowLongerThanItsPlacesFillsThemAndLogsAnError) {
+    static ferrox::Ref<AgentGroup::AgentList> s_list;
+    static AssignEntryTest* s_test;
+    s_test = this;
+    s_list = AgentGroup::AgentList::New();
+    for (const char* id : {"a1", "a2", "a3", "a4"})
+        s_list->Add(Agent(id));
+    auto group = AgentGroup::AgentGroupViewModel::New(
+        rules, NewMode(), AgentGroup::AgentQuery::Static([] { return s_list; }),
+        AgentGroup::AgentFactory::Static(
+            [](ferrox::Ref<AgentRef> agent, ferrox::Ref<System::Object> mode) {
+                return AgentGroup::ItemViewModelRef(
+                    AgentItem::AgentItemViewModel::New(s_test->rules, s_test->orders, agent, mode,
+                                                       nullptr, System::Action<>::Static([] {})));
+            }),
+        0, 4);
+    auto row = Row(); // three places
+    row->set_viewModel(ferrox::Ref<AgentGroup::IAgentGroupViewModel>(group));
+    EXPECT_NE(Logged().find("Agent group: 4 agents for 3 card places; the agents past the "
+                            "places are not shown"),
+              std::string::npos)
+        << Logged();
+    int shown = 0;
+    for (int i = 0; i < 3; ++i)
+        shown += row->AgentRoots[i]->get_gameObject()->get_transform()->get_childCount() > 0;
+    EXPECT_EQ(shown, 3);
+    row->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(row->get_gameObject().Get());
+    group->Destroy();
+    s_list = nullptr;
+}
 
 TEST_F(AssignEntryTest, EachCurveStartsFromItsStartPoseAfterItsDelayAndTheEntryEnds) {
     ASSERT_EQ(vm->groups()->get_Count(), 2);

@@ -170,11 +170,12 @@ if(TARNWICK_BUILD_FUZZERS)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TARNWICK_BUILD_FUZZERS needs Clang (libFuzzer); use the asan preset")
   endif()
-  # Coverage instrumentation for every library a fuzz target links, directly or through other
-  # libraries (not only the fuzz targets' own sources): the fuzzers steer by the branches of the
-  # code under test. Which libraries those are is known once the whole tree is read
-  # (`_tarnwick_mark_fuzz_coverage` sets TARNWICK_FUZZ_COVERAGE on them); the others compile
-  # without the hooks, which cost about a third of a sanitized unit's compile time. Executables
+  # Coverage instrumentation for the libraries a fuzz target names as the code under test (its
+  # DEPS and COVER lists; not only the fuzz targets' own sources): the fuzzers steer by the
+  # branches of that code. Which libraries those are is known once the whole tree is read
+  # (`_tarnwick_mark_fuzz_coverage` sets TARNWICK_FUZZ_COVERAGE on them); the others, the
+  # libraries those link in turn among them, compile without the hooks, which cost about a third
+  # of a sanitized unit's compile time. Executables
   # that link the libraries without libFuzzer (the tests) get the coverage hooks' default bodies
   # from the sanitizer run time; their own sources (and the tests' precompiled header) are not
   # instrumented.

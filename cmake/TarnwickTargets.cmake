@@ -56,14 +56,26 @@ function(_tarnwick_link_closure items libraries_var outside_var)
   set(${outside_var} ${outside} PARENT_SCOPE)
 endfunction()
 
-# The fuzzers' coverage hooks go into the libraries the fuzz targets link, directly or through
-# other libraries (ProjectOptions.cmake). Known once the whole tree is read: deferred here, before
-# any library, so it runs before the libraries' deferred header choice below, which depends on it.
+# The fuzzers' coverage hooks go into the libraries each fuzz target names as the code it steers
+# by (its DEPS and COVER lists; ProjectOptions.cmake), not into everything those
+# link in turn: through the player or the game's application library that would be nearly every
+# library, each unit compiling about a half slower and every test program running its hooks.
+# Known once the whole tree is read: deferred here, before any library, so it runs before the
+# libraries' deferred header choice below, which depends on it.
 function(_tarnwick_mark_fuzz_coverage)
   get_property(fuzz_targets GLOBAL PROPERTY TARNWICK_FUZZ_TARGETS)
-  _tarnwick_link_closure("${fuzz_targets}" libraries outside)
-  foreach(library IN LISTS libraries)
-    set_target_properties("${library}" PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
+  foreach(fuzz_target IN LISTS fuzz_targets)
+    get_target_property(covered "${fuzz_target}" TARNWICK_FUZZ_COVER)
+    foreach(library IN LISTS covered)
+      if(NOT TARGET "${library}")
+        continue()
+      endif()
+      get_target_property(imported "${library}" IMPORTED)
+      get_target_property(type "${library}" TYPE)
+      if(NOT imported AND type MATCHES "^(STATIC|SHARED)_LIBRARY$")
+        set_target_properties("${library}" PROPERTIES TARNWICK_FUZZ_COVERAGE ON)
+      endif()
+    endforeach()
   endforeach()
 endfunction()
 if(TARNWICK_BUILD_FUZZERS)
@@ -612,11 +624,15 @@ function(tarnwick_benchmark name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark Threads::Threads)
 endfunction()
 
-# tarnwick_fuzzer(<name> SOURCES ... DEPS ...): libFuzzer target (asan preset only).
+# tarnwick_fuzzer(<name> SOURCES ... DEPS ... [COVER ...]): libFuzzer target (asan preset only).
+# The target steers by the branches of its DEPS and of the libraries COVER adds (a reader's code
+# that sits below them, as the stream reader under the engine's object readers): those are built
+# with the coverage hooks; what they link in turn is linked without them.
 function(tarnwick_fuzzer name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;COVER" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_property(GLOBAL APPEND PROPERTY TARNWICK_FUZZ_TARGETS ${name})
+  set_property(TARGET ${name} PROPERTY TARNWICK_FUZZ_COVER ${ARG_DEPS} ${ARG_COVER})
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})

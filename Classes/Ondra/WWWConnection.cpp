@@ -118,7 +118,30 @@ bool IsSuccess(int status) {
     return status >= 200 && status <= 299;
 }
 
+std::string ReadWholeFile(const std::string& path) {
+    std::string text;
+    if (path.empty())
+        return text;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        char chunk[16384];
+        size_t read = 0;
+        while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+            text.append(chunk, read);
+        std::fclose(file);
+    }
+    return text;
+}
+
 } // namespace
+
+std::string TrustedCertificateBundle(const std::string& systemBundle,
+                                     const std::string& trustedFile) {
+    std::string bundle = ReadWholeFile(systemBundle);
+    if (!bundle.empty() && bundle.back() != '\n')
+        bundle += '\n';
+    bundle += ReadWholeFile(trustedFile);
+    return bundle;
+}
 
 void SetTrustedCertificatesFile(const std::string& path) {
     g_TrustedCertificates = path;
@@ -260,8 +283,15 @@ void WWWConnection::Start(const char* method, const WebHeaders& headers, const v
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    if (g_SelfSigned && !g_TrustedCertificates.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, g_TrustedCertificates.c_str());
+    if (g_SelfSigned && !g_TrustedCertificates.empty()) {
+        // The registered certificates join the system's anchors: a CA file of their own would
+        // take the place of the library's bundle and refuse every other server.
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        const std::string bundle = TrustedCertificateBundle(
+            info != nullptr && info->cainfo != nullptr ? info->cainfo : "", g_TrustedCertificates);
+        curl_blob blob{const_cast<char*>(bundle.data()), bundle.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
     // Offered once, when the server asks (curl learns the method from the first answer), and
     // only where they cannot cross the network in the clear: then no redirect leaves https.
     if (m_HasUser && m_HasPassword && !m_User.empty() && !m_Password.empty() &&

@@ -30,6 +30,10 @@ using WebHeaders = std::map<std::string, std::string>;
 void SetTrustedCertificatesFile(const std::string& path);
 // Connections made from now on are of the self-signed variant.
 void SetUseSelfSignedCertificateConnections(bool enabled);
+// What the self-signed variant trusts: the system's bundle, then the trusted file (PEM text; a
+// file that cannot be read adds nothing).
+std::string TrustedCertificateBundle(const std::string& systemBundle,
+                                     const std::string& trustedFile);
 
 // The largest response body a connection takes (kDefaultWebResponseLimit unless set): a body
 // declared or grown past it fails the request. The buffer grows as data arrives; a declared

@@ -28,6 +28,7 @@
 
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/CommandLineOptions.h"
+#include "Core/Log/ConsoleCallbackAccess.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/Bindings/ScriptRandom.h"
 #include "Fonts/SystemFonts.h"
@@ -805,6 +806,27 @@ TEST_F(LifeCycleTest, TwoActivationsStartOnceAndFramesRenderOnTheDevice) {
     const DisplayManager& displays = controller->GetDisplayManager();
     EXPECT_EQ(displays.LastPresentedFrame().size(),
               size_t(displays.SystemWidth()) * displays.SystemHeight() * 4);
+    EXPECT_TRUE(g_ExitCodes.empty());
+
+    // A second start is refused with the assertion's text: nothing starts or runs again.
+    static std::vector<std::string> s_Console;
+    s_Console.clear();
+    const ConsoleCallback previous = GetConsoleCallback();
+    SetConsoleCallback([](int, const char* format, va_list args) {
+        char line[1024];
+        std::vsnprintf(line, sizeof line, format, args);
+        s_Console.emplace_back(line);
+        return 0;
+    });
+    Tarnwick::Platform::DisplayLink* link = controller->GetDisplayLink();
+    controller->StartOndra();
+    SetConsoleCallback(previous);
+    EXPECT_EQ(controller->FramesRun(), 5);
+    EXPECT_EQ(controller->GetDisplayLink(), link);
+    ASSERT_EQ(s_Console.size(), 1u);
+    EXPECT_EQ(s_Console[0],
+              "Assertion failure: [OndraAppController startOndra:] called after Ondra "
+              "has been initialized\n");
     EXPECT_TRUE(g_ExitCodes.empty());
 }
 

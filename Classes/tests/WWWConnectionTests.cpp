@@ -264,6 +264,30 @@ TEST(WWWConnection, SelfSignedCertificatesOnlyWhenTrusted) {
     SetTrustedCertificatesFile("");
 }
 
+// The registered certificates are added to the system's anchors, not put in their place.
+TEST(WWWConnection, TheSelfSignedVariantTrustsTheSystemAnchorsBesideTheRegisteredOnes) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tarnwick-bundle-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string system = (folder / "system.pem").string();
+    const std::string trusted = (folder / "trusted.pem").string();
+    std::ofstream(system, std::ios::binary) << "SYSTEM-ANCHOR";
+    std::ofstream(trusted, std::ios::binary) << "REGISTERED\n";
+    struct Case {
+        std::string system, trusted, bundle;
+    };
+    const Case cases[] = {
+        {system, trusted, "SYSTEM-ANCHOR\nREGISTERED\n"},
+        {(folder / "missing.pem").string(), trusted, "REGISTERED\n"},
+        {system, "", "SYSTEM-ANCHOR\n"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrustedCertificateBundle(c.system, c.trusted), c.bundle)
+            << c.system << " + " << c.trusted;
+    std::filesystem::remove_all(folder);
+}
+
 // A server on 127.0.0.1 that answers one connection with fixed bytes, then closes.
 class RawAnswer {
 public:

@@ -89,6 +89,7 @@ public:
     AssetBundle(MemLabelId label, ObjectCreationMode mode);
     ~AssetBundle() override;
     int GetClassID() const override { return kClassID; }
+    bool IsContainerLike() const override { return true; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 

@@ -47,7 +47,6 @@ public:
     static void RegisterClass();
     static const char* GetClassStringStatic() { return "Mesh"; }
     int GetClassID() const override { return ClassID_Mesh; }
-    bool IsContainerLike() const override { return true; }
 
     bool CleanupBeforeDelete() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;

@@ -31,6 +31,7 @@ public:
 
     ResourceManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
     int GetClassID() const override { return kClassID; }
+    bool IsContainerLike() const override { return true; }
     DECLARE_OBJECT_SERIALIZE();
     static void RegisterClass();
 

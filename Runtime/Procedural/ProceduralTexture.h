@@ -53,7 +53,6 @@ public:
     static void RegisterClass();
     static const char* GetClassStringStatic() { return "ProceduralTexture"; }
     int GetClassID() const override { return ClassID_ProceduralTexture; }
-    bool IsContainerLike() const override { return false; }
     void Reset() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override { UpdateFormat(); }

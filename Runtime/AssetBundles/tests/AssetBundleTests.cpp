@@ -284,6 +284,7 @@ TEST_F(AssetBundleTest, AnOffsetBundleOpensAndItsContentsLoadByNameAndType) {
     const std::string path = Write("offset.bundle", bytes);
     AssetBundle* bundle = LoadAssetBundleFromFile(path, 16);
     ASSERT_NE(bundle, nullptr) << (log.Logs().empty() ? "" : log.Logs().front().message);
+    EXPECT_TRUE(bundle->IsContainerLike());
     EXPECT_EQ(bundle->GetInstanceID(), IDIn("CAB-main", kBundlePathID));
     ASSERT_NE(bundle->m_FileRecords, nullptr);
     ASSERT_EQ(bundle->m_FileRecords->size(), 1u);

@@ -473,6 +473,7 @@ TEST_F(SettingsTest, QualityStreamAndTypeTree) {
 
 TEST_F(SettingsTest, ResourcePathsAndDependencies) {
     ResourceManager* resources = Make<ResourceManager>();
+    EXPECT_TRUE(resources->IsContainerLike()); // it lists assets by path
     resources->m_Container.emplace("ui/icon", ObjectReference{11});
     resources->m_Container.emplace("ui/icon", ObjectReference{12});
     resources->m_Container.emplace("Upper/Case", ObjectReference{13});

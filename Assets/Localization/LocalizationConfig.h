@@ -18,6 +18,9 @@ namespace Vorn::Localization {
 
 namespace Config {
 
+// The configuration's named logger; nothing is logged through it.
+inline constexpr const char* kConfigLoggerName = "Package.Localization.Config";
+
 enum class ResourceSource : int {
     None = 0,
     Resources = 1,

@@ -214,6 +214,14 @@ Strings::CreateGroupStreamGetter(const std::vector<Config::PoLocation>& location
     return group;
 }
 
+std::string Strings::StreamingAssetsFolder(std::int32_t platform, const std::string& dataPath) {
+    constexpr std::int32_t kIPhonePlayer = 8;
+    constexpr std::int32_t kAndroid = 11;
+    if (platform == kAndroid)
+        throw std::invalid_argument("Have to use WWW in stream getter");
+    return dataPath + (platform == kIPhonePlayer ? "/Raw" : "/StreamingAssets");
+}
+
 std::shared_ptr<IStreamGetter> Strings::CreateStreamGetter(const Config::PoLocation& location) {
     using Config::ResourceSource;
     switch (location.Source) {
@@ -228,12 +236,15 @@ std::shared_ptr<IStreamGetter> Strings::CreateStreamGetter(const Config::PoLocat
         return getter;
     }
     case ResourceSource::StreamingAssets: {
-        auto getter = std::make_shared<StreamGetters::FileStreamGetter>();
+        std::int32_t platform = -1;
+        if (EngineAnswers("OndraEngine.Application::get_platform()"))
+            platform = static_cast<std::int32_t>(OndraEngine::Application::get_platform());
         std::string data;
         if (EngineAnswers("OndraEngine.Application::get_dataPath()"))
             if (ferrox::StringRef path = OndraEngine::Application::get_dataPath())
                 data = ferrox::ToUtf8(path.Get());
-        getter->BaseDir = data + "/StreamingAssets";
+        auto getter = std::make_shared<StreamGetters::FileStreamGetter>();
+        getter->BaseDir = StreamingAssetsFolder(platform, data);
         return getter;
     }
     default:

@@ -11,6 +11,7 @@
 #include "Localization/LocalizationManager.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ public:
     CreateGroupStreamGetter(const std::vector<Config::PoLocation>& locations);
     // NotSupported errors (std::invalid_argument) for None, AssetBundle and other values.
     static std::shared_ptr<IStreamGetter> CreateStreamGetter(const Config::PoLocation& location);
+    // The streaming-assets folder of a run-time platform: "/Raw" under the data folder on the
+    // device, "/StreamingAssets" elsewhere; Android's (11) cannot be read as files.
+    static std::string StreamingAssetsFolder(std::int32_t platform, const std::string& dataPath);
 };
 
 } // namespace Vorn::Localization

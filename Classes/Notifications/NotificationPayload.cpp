@@ -1,6 +1,7 @@
 #include "Classes/Notifications/NotificationPayload.h"
 
 #include "ferrox/corlib/System/Collections/Hashtable.h"
+#include "ferrox/corlib/System/Collections/Interfaces.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/Runtime.h"
@@ -202,8 +203,12 @@ ScriptingObjectPtr ConvertNativeObjectToScript(const PlatformValue& value) {
         result = ferrox::Box<float>(static_cast<float>(value.real));
         break;
     case PlatformValue::kInteger:
-        // The native integer is 64 bits: Int64 keeps every value.
-        result = ferrox::Box<int64_t>(value.integer);
+        // An integer the device holds in 32 bits reads as Int32, as scripts cast it; a wider
+        // one keeps every bit as Int64.
+        if (value.integer >= INT32_MIN && value.integer <= INT32_MAX)
+            result = ferrox::Box<int32_t>(static_cast<int32_t>(value.integer));
+        else
+            result = ferrox::Box<int64_t>(value.integer);
         break;
     default:
         break; // null and unsupported values are skipped
@@ -221,27 +226,32 @@ PlatformValue ConvertScriptObjectToNative(ScriptingObjectPtr object, int* skippe
     };
     if (object == nullptr)
         return value;
-    if (auto* table = dynamic_cast<System::Collections::Hashtable*>(object)) {
+    if (auto* table = System::Collections::As<System::Collections::IDictionary>(object)) {
         value.kind = PlatformValue::kDictionary;
-        for (auto&& [key, item] : table->Entries()) {
+        ferrox::ObjectRef walker = table->GetDictionaryEnumerator();
+        auto* entries =
+            System::Collections::As<System::Collections::IDictionaryEnumerator>(walker.Get());
+        while (entries != nullptr && entries->MoveNext()) {
+            ferrox::ObjectRef key = entries->get_Key();
             auto* name = dynamic_cast<System::String*>(key.Get());
             if (name == nullptr) {
                 if (skipped != nullptr)
                     ++*skipped;
                 continue;
             }
-            PlatformValue converted = ConvertScriptObjectToNative(item.Get(), skipped);
+            PlatformValue converted =
+                ConvertScriptObjectToNative(entries->get_Value().Get(), skipped);
             if (converted.kind != PlatformValue::kNull &&
                 converted.kind != PlatformValue::kUnsupported)
                 value.entries.push_back({ferrox::ToUtf8(name), std::move(converted)});
         }
         return value;
     }
-    if (auto* list = dynamic_cast<System::Collections::ArrayList*>(object)) {
+    if (auto* list = System::Collections::As<System::Collections::IList>(object)) {
         const int32_t count = list->get_Count();
         const ferrox::Class* byteClass = ferrox::ClassOf<uint8_t>();
-        if (count > 0 && list->GetItemObject(0) &&
-            list->GetItemObject(0)->GetClass() == byteClass) {
+        ferrox::ObjectRef first = count > 0 ? list->GetItemObject(0) : ferrox::ObjectRef();
+        if (first && first->GetClass() == byteClass) {
             value.kind = PlatformValue::kData;
             for (int32_t i = 0; i < count; ++i) {
                 ferrox::ObjectRef item = list->GetItemObject(i);

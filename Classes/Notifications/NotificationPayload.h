@@ -33,9 +33,10 @@ double TicksToDateSeconds(int64_t ticks);
 
 // Platform value to a new script value (the caller owns one count; null for a null value).
 // A value of no supported kind is skipped (it converts to null, and dictionaries and arrays
-// leave it out) rather than failing the whole conversion.
+// leave it out) rather than failing the whole conversion. Integers that fit in 32 bits become
+// Int32, wider ones Int64.
 ScriptingObjectPtr ConvertNativeObjectToScript(const PlatformValue& value);
-// Script value to a platform value: IDictionary with string keys, IList (of bytes: data),
+// Script value to a platform value: any IDictionary with string keys, any IList (of bytes: data),
 // strings, DateTime, Int32, Int64, Single, Double, Boolean. Entries whose key is not a string
 // and values of other types are skipped; `skipped` counts them.
 PlatformValue ConvertScriptObjectToNative(ScriptingObjectPtr object, int* skipped = nullptr);

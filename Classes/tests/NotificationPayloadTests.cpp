@@ -6,6 +6,8 @@
 
 #include "Host/NotificationCenter.h"
 
+#include "ferrox/corlib/System/Collections/Generic/Dictionary.h"
+#include "ferrox/corlib/System/Collections/Generic/List.h"
 #include "ferrox/corlib/System/Collections/Hashtable.h"
 #include "ferrox/corlib/System/DateTime.h"
 #include "ferrox/runtime/Box.h"
@@ -136,6 +138,60 @@ TEST(PushPayload, ScriptDictionariesWithOtherKeysAndBytesAndDates) {
     EXPECT_EQ(value.Find("empty")->kind, PlatformValue::kArray);
     EXPECT_EQ(value.Find("when")->kind, PlatformValue::kDate);
     EXPECT_EQ(value.Find("when")->real, 0.0);
+}
+
+// Integers that fit in 32 bits read as Int32, wider ones as Int64.
+TEST(PushPayload, IntegersReadAsInt32WhenTheyFit) {
+    const struct {
+        const char* json;
+        bool wide;
+        int64_t value;
+    } cases[] = {{R"({"n":7})", false, 7},
+                 {R"({"n":-2147483648})", false, INT32_MIN},
+                 {R"({"n":2147483647})", false, INT32_MAX},
+                 {R"({"n":2147483648})", true, 2147483648LL},
+                 {R"({"n":-2147483649})", true, -2147483649LL}};
+    for (const auto& c : cases) {
+        ferrox::ObjectRef converted = ferrox::ObjectRef::Adopt(
+            ConvertNativeObjectToScript(ParseRemoteNotification(Parse(c.json)).userInfo));
+        auto* table = dynamic_cast<System::Collections::Hashtable*>(converted.Get());
+        ASSERT_NE(table, nullptr);
+        ferrox::ObjectRef n = table->GetItemObject(ferrox::NewString("n"));
+        ASSERT_TRUE(n) << c.json;
+        if (c.wide) {
+            ASSERT_EQ(n->GetClass(), ferrox::ClassOf<int64_t>()) << c.json;
+            EXPECT_EQ(ferrox::UnboxAs<int64_t>(n.Get()), c.value);
+        } else {
+            ASSERT_EQ(n->GetClass(), ferrox::ClassOf<int32_t>()) << c.json;
+            EXPECT_EQ(ferrox::UnboxAs<int32_t>(n.Get()), c.value);
+        }
+    }
+}
+
+// Any dictionary or list a script holds converts, not only Hashtable and ArrayList.
+TEST(PushPayload, GenericDictionariesAndListsConvert) {
+    namespace Generic = System::Collections::Generic;
+    auto dictionary = Generic::Dictionary<ferrox::StringRef, ferrox::ObjectRef>::New();
+    dictionary->Add(ferrox::NewString("bytes"), Generic::List<uint8_t>::From({3, 0, 250}));
+    dictionary->Add(ferrox::NewString("none"), Generic::List<int32_t>::New());
+    dictionary->Add(ferrox::NewString("ints"), Generic::List<int32_t>::From({4, 5}));
+    int skipped = 0;
+    const PlatformValue value = ConvertScriptObjectToNative(dictionary.Get(), &skipped);
+    EXPECT_EQ(skipped, 0);
+    ASSERT_EQ(value.kind, PlatformValue::kDictionary);
+    ASSERT_EQ(value.entries.size(), 3u);
+    EXPECT_EQ(value.Find("bytes")->kind, PlatformValue::kData);
+    EXPECT_EQ(value.Find("bytes")->text, std::string("\x03\x00\xfa", 3));
+    EXPECT_EQ(value.Find("none")->kind, PlatformValue::kArray);
+    EXPECT_TRUE(value.Find("none")->items.empty());
+    ASSERT_EQ(value.Find("ints")->items.size(), 2u);
+    EXPECT_EQ(value.Find("ints")->items[1].integer, 5);
+
+    auto numbered = Generic::Dictionary<int32_t, ferrox::ObjectRef>::New();
+    numbered->Add(1, ferrox::NewString("one"));
+    skipped = 0;
+    EXPECT_TRUE(ConvertScriptObjectToNative(numbered.Get(), &skipped).entries.empty());
+    EXPECT_EQ(skipped, 1);
 }
 
 // Observers get the payload dictionary itself (nested "aps" included), before it is stored; a

@@ -279,6 +279,21 @@ TEST_F(StringsTest, ConfiguredSourcesInOrder) {
     EXPECT_EQ(asked, std::vector<std::string>{"Loc/en.txt"});
 }
 
+// Catalogues shipped as plain files sit in "Raw" on the device and "StreamingAssets" elsewhere;
+// Android's are inside the package and cannot be opened as files.
+TEST(StreamGetters, StreamingAssetsFolderByPlatform) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {8, "/app/Data/Raw"}, {1, "/app/Data/StreamingAssets"}, {-1, "/app/Data/StreamingAssets"}};
+    for (auto [platform, folder] : cases)
+        EXPECT_EQ(Strings::StreamingAssetsFolder(platform, "/app/Data"), folder) << platform;
+    try {
+        Strings::StreamingAssetsFolder(11, "/app/Data");
+        ADD_FAILURE() << "Android reads its streaming assets as files";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_EQ(std::string(error.what()), "Have to use WWW in stream getter");
+    }
+}
+
 TEST(StreamGetters, GroupAndFiles) {
     namespace fs = std::filesystem;
     char pattern[] = "/tmp/loc-files-XXXXXX";

@@ -93,9 +93,12 @@ PlayTime::RequestUtcTime(bool modal, ferrox::Ref<ClientKit::Common::TimeRequestF
     ferrox::Ref<OrderResponseHandler> onAnswer =
         modal ? OrderResponseHandler::Create<&PlayTime::HandleModalAnswer>(self)
               : OrderResponseHandler::Create<&PlayTime::HandleAnswer>(self);
+    ferrox::Ref<ClientKit::Orders::OrderFailHandler> onFail =
+        modal ? ClientKit::Orders::OrderFailHandler::Create<&PlayTime::HandleModalFailure>(self)
+              : ClientKit::Orders::OrderFailHandler::Static([] {});
     auto command = factory->Invoke(
         ferrox::Ref<ClientKit::Orders::Order>(Game::Model::Orders::GetServerTimeOrder::New().Get()),
-        onAnswer, ClientKit::Orders::OrderFailHandler::Static([] {}));
+        onAnswer, onFail);
     return As<ClientKit::Operations::IOperationsQueue>(_dispatcher.Get(), "operations queue")
         .Enqueue(ferrox::Ref<System::Object>(command.Get()));
 }
@@ -114,7 +117,13 @@ void PlayTime::HandleAnswer(ferrox::Ref<OrderResponse> answer) {
 }
 
 void PlayTime::HandleModalAnswer(ferrox::Ref<OrderResponse> answer) {
-    if (TakeAnswer(answer.Get()) && _enableUI)
+    TakeAnswer(answer.Get());
+    if (_enableUI)
+        _enableUI->Invoke(true);
+}
+
+void PlayTime::HandleModalFailure() {
+    if (_enableUI)
         _enableUI->Invoke(true);
 }
 

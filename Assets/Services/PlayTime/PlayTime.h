@@ -73,7 +73,9 @@ public:
 
 private:
     void HandleAnswer(ferrox::Ref<ClientKit::Orders::OrderResponse> answer);
+    // A modal request gives the screen back when it ends, answered or failed.
     void HandleModalAnswer(ferrox::Ref<ClientKit::Orders::OrderResponse> answer);
+    void HandleModalFailure();
     bool TakeAnswer(ClientKit::Orders::OrderResponse* answer);
 };
 

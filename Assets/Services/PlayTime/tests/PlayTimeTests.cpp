@@ -116,6 +116,7 @@ const bool kRuntime = (ClientKit::Testing::AddBackendRuntime(&RegisterTestClasse
 
 // Each time request the command factory was asked for: its order and answer callback.
 std::vector<ferrox::Ref<ClientKit::Orders::OrderResponseHandler>> g_Requests;
+std::vector<ferrox::Ref<ClientKit::Orders::OrderFailHandler>> g_Failures;
 std::vector<std::string> g_Screen;
 int g_Resumes = 0;
 
@@ -130,6 +131,7 @@ protected:
         ferrox::AddInternalCall("OndraEngine.Time::get_realtimeSinceStartup()", &Realtime);
         g_Realtime = 1.0f;
         g_Requests.clear();
+        g_Failures.clear();
         g_Screen.clear();
         g_Resumes = 0;
         auto container = DI::Container::New();
@@ -138,10 +140,11 @@ protected:
                 return ClientKit::Orders::OrderCGSCommandFactory::Static(
                     [](ferrox::Ref<ClientKit::Orders::Order> order,
                        ferrox::Ref<ClientKit::Orders::OrderResponseHandler> onAnswer,
-                       ferrox::Ref<ClientKit::Orders::OrderFailHandler>) {
+                       ferrox::Ref<ClientKit::Orders::OrderFailHandler> onFail) {
                         EXPECT_TRUE(
                             dynamic_cast<Game::Model::Orders::GetServerTimeOrder*>(order.Get()));
                         g_Requests.push_back(onAnswer);
+                        g_Failures.push_back(onFail);
                         return ferrox::Ref<ClientKit::Orders::OrderCGSCommand>();
                     });
             });
@@ -230,6 +233,28 @@ TEST_F(PlayTimeTest, AModalRequestLocksTheScreenUntilItsAnswer) {
     time->RequestUtcTime(false, {});
     g_Requests[1]->Invoke(ferrox::Ref<ClientKit::Orders::OrderResponse>(answer.Get()));
     EXPECT_EQ(g_Screen.size(), 2u);
+}
+
+// A modal request that fails, or is answered with something other than the time, still gives
+// the screen back; the time stays as it was.
+TEST_F(PlayTimeTest, AModalRequestGivesTheScreenBackWhenItFails) {
+    time->RequestUtcTime(true, {});
+    ASSERT_EQ(g_Failures.size(), 1u);
+    ASSERT_TRUE(g_Failures[0]);
+    g_Failures[0]->Invoke();
+    EXPECT_EQ(g_Screen, (std::vector<std::string>{"off", "on"}));
+    EXPECT_FALSE(time->HasValidUtcTime());
+
+    time->RequestUtcTime(true, {});
+    g_Requests[1]->Invoke(ferrox::Ref<ClientKit::Orders::OrderResponse>(
+        ClientKit::Orders::OrderResponse::New().Get()));
+    EXPECT_EQ(g_Screen, (std::vector<std::string>{"off", "on", "off", "on"}));
+    EXPECT_FALSE(time->HasValidUtcTime());
+
+    // A plain request's failure leaves the screen alone.
+    time->RequestUtcTime(false, {});
+    g_Failures[2]->Invoke();
+    EXPECT_EQ(g_Screen.size(), 4u);
 }
 
 } // namespace TARNWICK_TEST_UNIT

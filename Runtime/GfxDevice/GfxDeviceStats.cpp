@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -53,7 +54,8 @@ void GfxDeviceStats::SetScreenParams(int width, int height, int backBytesPerPixe
         int64_t(width) * height *
         (frontBufferBytesPerPixel +
          std::max(antiAliasing, 1) * (backBufferBytesPerPixel + depthBufferBytesPerPixel));
-    screenBytes = int(bytes);
+    // Held at the largest int: a huge multisampled screen would otherwise wrap to a negative size.
+    screenBytes = int(std::min<int64_t>(bytes, std::numeric_limits<int>::max()));
 }
 
 void GfxDeviceStats::ClearCounters() {

@@ -1,5 +1,6 @@
 #include "GfxDevice/GfxDeviceTypes.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -63,17 +64,20 @@ int GetVertexChannelFromName(const char* name) {
 }
 
 int GetPrimitiveCount(int count, int topology) {
+    // A strip too short for one primitive draws none: the counters never go down.
+    if (count <= 0)
+        return 0;
     switch (topology) {
     case kPrimitiveTriangles:
         return count / 3;
     case kPrimitiveTriangleStrip:
-        return count - 2;
+        return std::max(count - 2, 0);
     case kPrimitiveQuads:
         return count / 4 * 2;
     case kPrimitiveLines:
         return count / 2;
     case kPrimitiveLineStrip:
-        return count - 1;
+        return std::max(count - 1, 0);
     case kPrimitivePoints:
         return count;
     default:

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 #include <thread>
 #include <vector>
@@ -393,13 +394,28 @@ TEST(GfxDeviceStatsTest, ScreenBytes) {
     EXPECT_EQ(stats.backBufferBytesPerPixel, 2);
     EXPECT_EQ(stats.antiAliasing, 0);
     EXPECT_EQ(stats.screenBytes, 1024 * 768 * 6);
+    // 7680 x 4320 x (4 + 16 x 8) bytes does not fit an int: the size holds at the largest one.
+    stats.SetScreenParams(7680, 4320, 4, 4, 4, 16);
+    EXPECT_EQ(stats.screenBytes, std::numeric_limits<int>::max());
 }
 
 TEST(GfxDeviceStatsTest, PrimitiveCountRule) {
     struct Case {
         int count, topology, expected;
-    } cases[] = {{7, 0, 2}, {7, 1, 5}, {7, 2, 2}, {7, 3, 3},
-                 {7, 4, 6}, {7, 5, 7}, {7, 9, 0}, {8, 2, 4}};
+    } cases[] = {{7, 0, 2},
+                 {7, 1, 5},
+                 {7, 2, 2},
+                 {7, 3, 3},
+                 {7, 4, 6},
+                 {7, 5, 7},
+                 {7, 9, 0},
+                 {8, 2, 4},
+                 // strips too short for one primitive, and no indices at all, count none
+                 {1, 1, 0},
+                 {0, 1, 0},
+                 {0, 4, 0},
+                 {0, 5, 0},
+                 {-3, 0, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(GetPrimitiveCount(c.count, c.topology), c.expected) << c.topology;
 }

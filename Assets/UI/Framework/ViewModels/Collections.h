@@ -127,6 +127,7 @@ template <class TModel, class TViewModel>
 class DelegateCollection final : public System::Object,
                                  public System::IDisposable,
                                  public ISignallable,
+                                 public System::Collections::IEnumerable,
                                  public IObservableCollection<TViewModel> {
     FERROX_CLASS(DelegateCollection, System::Object)
     using ModelList = System::Collections::Generic::List<TModel>;
@@ -226,6 +227,8 @@ public:
     }
 
     std::int32_t get_Count() override { return _viewModels->Count(); }
+    // The inner list's enumerator: a re-query while enumerating makes it raise.
+    ferrox::ObjectRef GetEnumerator() override { return _viewModels->GetEnumerator(); }
     TViewModel get_Item(std::int32_t index) override { return (*_viewModels)[index]; }
     std::int32_t IndexOf(const TViewModel& item) override { return _viewModels->IndexOf(item); }
     bool Contains(const TViewModel& item) override { return _viewModels->IndexOf(item) >= 0; }
@@ -305,9 +308,10 @@ private:
             }
             case OperationType::Replace: {
                 TViewModel old = (*_viewModels)[op.SourceIndex];
-                (*_models)[op.SourceIndex] = queryResult[op.DestIndex];
+                _models->set_Item(op.SourceIndex, queryResult[op.DestIndex]);
                 TViewModel created = _viewModelFactory->Invoke((*_models)[op.SourceIndex]);
-                (*_viewModels)[op.SourceIndex] = created;
+                // Stored through set_Item, so an enumeration under way notices the edit.
+                _viewModels->set_Item(op.SourceIndex, created);
                 Listeners::Raise(ItemReplaced, old, created, op.SourceIndex);
                 _viewModelRemover->Invoke(old);
                 break;
@@ -325,6 +329,7 @@ template <class TModel, class TViewModel>
 void DelegateCollection<TModel, TViewModel>::FerroxDescribe(ferrox::ClassBuilder& builder) {
     builder.AddInterface(ferrox::ClassOf<System::IDisposable>());
     builder.AddInterface(ferrox::ClassOf<ISignallable>());
+    builder.AddInterface(ferrox::ClassOf<System::Collections::IEnumerable>());
     using Self = DelegateCollection;
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
     builder.AddField("_models", static_cast<std::uint32_t>(offsetof(Self, _models)),
@@ -348,7 +353,9 @@ void DelegateCollection<TModel, TViewModel>::FerroxDescribe(ferrox::ClassBuilder
 }
 
 template <class T>
-class ObservableCollection final : public System::Object, public IObservableCollection<T> {
+class ObservableCollection final : public System::Object,
+                                   public System::Collections::IEnumerable,
+                                   public IObservableCollection<T> {
     FERROX_CLASS(ObservableCollection, System::Object)
     using ItemList = System::Collections::Generic::List<T>;
 
@@ -373,6 +380,8 @@ public:
     }
 
     std::int32_t get_Count() override { return _list->Count(); }
+    // The inner list's enumerator: an edit while enumerating makes it raise.
+    ferrox::ObjectRef GetEnumerator() override { return _list->GetEnumerator(); }
     T get_Item(std::int32_t index) override { return (*_list)[index]; }
     std::int32_t IndexOf(const T& item) override { return _list->IndexOf(item); }
     bool Contains(const T& item) override { return _list->IndexOf(item) >= 0; }
@@ -423,6 +432,7 @@ public:
 };
 
 template <class T> void ObservableCollection<T>::FerroxDescribe(ferrox::ClassBuilder& builder) {
+    builder.AddInterface(ferrox::ClassOf<System::Collections::IEnumerable>());
     using Self = ObservableCollection;
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");
     builder.AddField("_list", static_cast<std::uint32_t>(offsetof(Self, _list)),

@@ -112,6 +112,7 @@ void UIRootSettings::SetupUIRoot() {
 FERROX_DESCRIBE(NetworkErrorDialog) {
     VORN_NETWORKERRORDIALOG_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, Awake);
+    FERROX_METHOD(builder, Setup);
     FERROX_METHOD(builder, UpdateContent);
     FERROX_METHOD(builder, RetryClick);
     FERROX_METHOD(builder, RestartClick);

@@ -276,6 +276,39 @@ TEST(DelegateCollectionTest, SameObjectsAreTakenAsSameItemsOnlyWhenAsked) {
     }
 }
 
+// The names an enumerator walks through, one per item.
+Strings Enumerated(System::Collections::IEnumerable& collection) {
+    Strings names;
+    ferrox::ObjectRef enumerator = collection.GetEnumerator();
+    auto* e = System::Collections::As<System::Collections::IEnumerator>(enumerator.Get());
+    while (e->MoveNext())
+        names.push_back(static_cast<Testing::Named*>(e->get_Current().Get())->name);
+    return names;
+}
+
+TEST(CollectionEnumerationTest, BothCollectionsEnumerateTheirItemsAndRefuseEditsMeanwhile) {
+    g_models = Models("AB");
+    ferrox::Ref<Items> derived = MakeItems();
+    EXPECT_EQ(Enumerated(*derived), (Strings{"A", "B"}));
+    ferrox::ObjectRef walking = derived->GetEnumerator();
+    auto* e = System::Collections::As<System::Collections::IEnumerator>(walking.Get());
+    EXPECT_TRUE(e->MoveNext());
+    g_models = Models("AX");
+    derived->SignalIfChanged();
+    EXPECT_THROW(e->MoveNext(), ferrox::ScriptException);
+    derived->Dispose();
+
+    auto plain = ObservableCollection<ItemRef>::New();
+    plain->Add(Testing::Target("a"));
+    plain->Add(Testing::Target("b"));
+    EXPECT_EQ(Enumerated(*plain), (Strings{"a", "b"}));
+    walking = plain->GetEnumerator();
+    e = System::Collections::As<System::Collections::IEnumerator>(walking.Get());
+    EXPECT_TRUE(e->MoveNext());
+    plain->Add(Testing::Target("c"));
+    EXPECT_THROW(e->MoveNext(), ferrox::ScriptException);
+}
+
 TEST(ObservableCollectionTest, EveryEditIsAnnouncedAfterTheListChanged) {
     auto a = Testing::Target("a"), b = Testing::Target("b"), c = Testing::Target("c");
     auto list = System::Collections::Generic::List<ItemRef>::New();

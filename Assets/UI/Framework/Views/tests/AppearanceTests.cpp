@@ -8,6 +8,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/CycleCollector.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ public:
         o->name = std::move(n);
         return o;
     }
-    void NotifyExcluded() override { Events().push_back(name + " excluded"); }
+    std::function<void()> onExcluded; // run after the exclusion is recorded
+    void NotifyExcluded() override {
+        Events().push_back(name + " excluded");
+        if (onExcluded)
+            onExcluded();
+    }
 };
 FERROX_DESCRIBE(Occupant) {
     builder.AddInterface(ferrox::ClassOf<IExclusive>());
@@ -119,6 +125,22 @@ TEST_F(AppearanceTest, TheSlotNotifiesThePreviousOccupantOnlyWhenAnotherTakesIt)
         EXPECT_EQ(slot->Current().Get(), s.after) << "step " << i;
         ++i;
     }
+}
+
+TEST_F(AppearanceTest, AnOccupantForgettingItselfWhenExcludedStillLetsTheNewcomerIn) {
+    auto slot = ExclusiveSlot<ferrox::Ref<Occupant>>::New();
+    auto a = Occupant::New("a");
+    auto b = Occupant::New("b");
+    a->onExcluded = [&] {
+        slot->Forget(a);
+        Events().push_back(slot->Current() ? "a still in" : "slot free");
+    };
+    Events().clear();
+    slot->Put(a);
+    slot->Put(b);
+    EXPECT_EQ(Events(), (Strings{"a excluded", "slot free"}));
+    EXPECT_EQ(slot->Current().Get(), b.Get());
+    a->onExcluded = nullptr;
 }
 
 TEST_F(AppearanceTest, AGameObjectAppearanceCompletesWithinTheCall) {

@@ -6,11 +6,13 @@
 #include "UI/Framework/Views/ColorValueEquality.h"
 #include "UI/Framework/Views/VectorValueEquality.h"
 #include "ViewsTestClasses.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/CycleCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -52,6 +54,61 @@ TEST_F(BindingTest, PushesAtOnceAndOnEverySignalUntilDisposed) {
     v3->set_value(9);
     EXPECT_EQ(Log().back(), "1294");
     four->Dispose();
+}
+
+std::int32_t g_source = 1;
+
+// A value bound twice: an ordered listener list (a delegate value) holds both subscriptions, a
+// listener set (a value holder) only the first; Dispose takes out what is there either way.
+TEST_F(BindingTest, AValueBoundTwiceFollowsItsListenerListAndADisposedBindingStillForceReads) {
+    using Setter = System::Action<std::int32_t, std::int32_t>;
+    auto setter = Setter::Static([](std::int32_t a, std::int32_t b) {
+        Log().push_back(std::to_string(a) + std::to_string(b));
+    });
+    auto computed = ViewModels::DelegateValue<std::int32_t>::New(
+        System::Func<std::int32_t>::Static([] { return g_source; }));
+    auto held = IntHolder::New(1);
+    struct Case {
+        const char* kind;
+        std::function<ferrox::Ref<Bindings::ReadableBinding<std::int32_t, std::int32_t>>()> bind;
+        std::function<void(std::int32_t)> change;
+        std::size_t pushesPerSignal;
+    } cases[] = {
+        {"ordered list", [&] { return Create(computed, computed, setter); },
+         [&](std::int32_t v) {
+             g_source = v;
+             computed->SignalIfChanged();
+         },
+         2},
+        {"listener set", [&] { return Create(held, held, setter); },
+         [&](std::int32_t v) { held->set_value(v); }, 1},
+    };
+    for (const Case& c : cases) {
+        g_source = 1;
+        computed->SignalIfChanged();
+        held->set_value(1);
+        Log().clear();
+        auto binding = c.bind();
+        EXPECT_EQ(Log(), (Strings{"11"})) << c.kind;
+        c.change(2);
+        EXPECT_EQ(Log().size(), 1 + c.pushesPerSignal) << c.kind;
+        EXPECT_EQ(Log().back(), "22") << c.kind;
+        binding->Dispose();
+        c.change(3);
+        EXPECT_EQ(Log().size(), 1 + c.pushesPerSignal) << c.kind << ": disposed, still pushed";
+        binding->ForceRead(); // keeps its values after Dispose
+        EXPECT_EQ(Log().back(), "33") << c.kind;
+    }
+}
+
+TEST_F(BindingTest, ASetterFailingAtTheFirstPushFailsCreate) {
+    auto value = IntHolder::New(7);
+    EXPECT_EQ(Raised([&] {
+                  Create(value, System::Action<std::int32_t>::Static([](std::int32_t) {
+                             ferrox::corlib::ThrowInvalidOperation("setter failed");
+                         }));
+              }),
+              "System.InvalidOperationException: setter failed");
 }
 
 TEST_F(BindingTest, MissingPartsRaiseScriptErrors) {

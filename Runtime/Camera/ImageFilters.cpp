@@ -124,6 +124,11 @@ void ImageFilters::ReleaseChainTexture(Texture*& slot) {
     slot = nullptr;
 }
 
+Texture* ImageFilters::GetTemporaryTexture(bool withDepth, bool hdr, bool linear,
+                                           int antiAliasing) {
+    return ImageFilterTexturesSlot().Get().GetTemporary(withDepth, hdr, linear, antiAliasing);
+}
+
 void ImageFilters::Prepare(bool intermediate, bool hdr, int antiAliasing) {
     if (!HasAnyFilter() && !intermediate)
         return;
@@ -139,11 +144,11 @@ void ImageFilters::Prepare(bool intermediate, bool hdr, int antiAliasing) {
     const bool linear = GetActiveColorSpace() == 1;
     ReleaseChainTexture(m_First);
     ReleaseChainTexture(m_Second);
-    m_First = textures.GetTemporary(true, hdr, linear, antiAliasing);
+    m_First = GetTemporaryTexture(true, hdr, linear, antiAliasing);
     bool convertsToLDR = false;
     for (const ImageFilter& f : m_Opaque)
         convertsToLDR |= f.convertsToLDR;
-    m_Second = textures.GetTemporary(false, hdr && !convertsToLDR, linear, antiAliasing);
+    m_Second = GetTemporaryTexture(false, hdr && !convertsToLDR, linear, antiAliasing);
 }
 
 void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage, bool grab,
@@ -166,6 +171,8 @@ void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage
     g_Stage.firstSource = source;
     g_Stage.destination = destination;
     const bool hdrAtStart = hdr;
+    // Spares are made in the colour space the chain's own textures were made in.
+    const bool linear = GetActiveColorSpace() == 1;
     Texture* spare = nullptr;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const ImageFilter& filter = list[i];
@@ -173,7 +180,7 @@ void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage
         if (i + 1 < list.size()) {
             if (filter.convertsToLDR && hdr) {
                 // Later filters work in low dynamic range.
-                Texture* ldr = textures.GetTemporary(false, false, false, 1);
+                Texture* ldr = GetTemporaryTexture(false, false, linear, 1);
                 if (spare != nullptr) {
                     if (spare == m_First)
                         m_First = ldr;
@@ -185,7 +192,7 @@ void ImageFilters::RunStage(Texture* target, bool intermediate, bool opaqueStage
                 hdr = false;
             }
             if (spare == nullptr)
-                spare = textures.GetTemporary(false, hdr, false, 1);
+                spare = GetTemporaryTexture(false, hdr, linear, 1);
             out = spare;
         }
         // The filter overwrites the destination: its old contents need not be kept, except

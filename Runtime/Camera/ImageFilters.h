@@ -107,6 +107,9 @@ public:
     Texture* GetCurrentTarget() const { return m_CurrentTarget; }
     Texture* GetOpaqueStageOutput(bool intermediate, bool grab) const;
 
+    // A temporary render texture of screen size from the pool: depth buffer when asked, the
+    // default or HDR format, sRGB when linear and not HDR, the anti-aliasing. Null when none.
+    static Texture* GetTemporaryTexture(bool withDepth, bool hdr, bool linear, int antiAliasing);
     static void Blit(Texture* source, Texture* destination);
     // While a filter runs: whether one does, and the stage's first source and destination.
     static bool IsFilterRunning();

@@ -10,6 +10,7 @@
 #include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
+#include "Utilities/EngineServices.h"
 
 #include "CameraTestWorld.h"
 
@@ -133,8 +134,10 @@ class PoolTextures final : public NullImageFilterTextures {
 public:
     std::vector<Texture2D*> made;
     std::vector<Texture*> released;
+    std::vector<bool> madeLinear;
     bool IsAvailable() override { return true; }
-    Texture* GetTemporary(bool, bool, bool, int) override {
+    Texture* GetTemporary(bool, bool, bool linear, int) override {
+        madeLinear.push_back(linear);
         auto* t = static_cast<Texture2D*>(
             CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
         t->InitTexture(4, 4, kTexFormatARGB32, 0);
@@ -180,6 +183,41 @@ TEST_F(FlippedBlitTest, StagesPassThePictureAlongAndReleaseTheirTextures) {
     EXPECT_EQ(chain.GetFirstTexture(), nullptr);
     for (Texture2D* t : pool.made)
         DestroySingleObject(t);
+}
+
+class FixedColorSpace final : public ColorSpaceSettings {
+public:
+    int space = kGammaColorSpace;
+    int GetDesiredColorSpace() override { return space; }
+};
+
+// Every texture of a stage, the spares and the low-dynamic-range one included, is made in the
+// colour space of the chain's own textures.
+TEST_F(FlippedBlitTest, SpareTexturesFollowTheColorSpace) {
+    GameObject* go = CreateGameObject("Filters", "Transform", "Camera", "GUILayer", nullptr);
+    Component* c1 = go->GetComponentAtIndex(1);
+    for (const int space : {int(kGammaColorSpace), int(kLinearColorSpace)}) {
+        SCOPED_TRACE(space);
+        FixedColorSpace colorSpace;
+        colorSpace.space = space;
+        ScopedServiceInstall<ColorSpaceSettings> installedSpace(ColorSpaceSettingsSlot(),
+                                                                colorSpace);
+        PoolTextures pool;
+        ScopedServiceInstall<ImageFilterTextures> installed(ImageFilterTexturesSlot(), pool);
+        ImageFilters chain;
+        chain.AddFilter({c1, &RecordFilter, true, false}); // converts to low dynamic range
+        chain.AddFilter({c1, &RecordFilter, false, false});
+        chain.AddFilter({c1, &RecordFilter, false, false});
+        g_Calls.clear();
+        chain.Prepare(false, true, 1);
+        chain.RunStage(nullptr, false, false, false, true);
+        ASSERT_EQ(g_Calls.size(), 3u);
+        ASSERT_GT(pool.madeLinear.size(), 2u); // the chain's two, then the stage's own
+        for (const bool linear : pool.madeLinear)
+            EXPECT_EQ(linear, space == kLinearColorSpace);
+        for (Texture2D* t : pool.made)
+            DestroySingleObject(t);
+    }
 }
 
 TEST_F(FlippedBlitTest, CamerasRunTheirFinalFiltersAndUnavailableTexturesAreReportedOnce) {

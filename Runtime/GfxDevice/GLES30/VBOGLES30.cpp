@@ -320,11 +320,16 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_IndexBytes = m_HasIndices ? RoundUp64(int(maxIndices) * 2) : 0;
     void* vertices = nullptr;
     void* indices = nullptr;
+    // A mapping the driver refuses gives its buffer back: the chunk is then written in CPU
+    // memory and uploaded at its release, as without mapping.
     if (MapChunks() && m_VertexBytes >= 1024) {
         m_ChunkVertices = Pool().Acquire(m_VertexBytes, kDataBufferDynamicVertex);
         vertices = m_ChunkVertices->Map(0, m_VertexBytes, kChunkMapAccess);
         m_VerticesMapped = vertices != nullptr;
-    } else if (m_VertexBytes > 0) {
+        if (!m_VerticesMapped)
+            ReleaseToPool(m_ChunkVertices);
+    }
+    if (vertices == nullptr && m_VertexBytes > 0) {
         m_CpuVertices.resize(size_t(m_VertexBytes));
         vertices = m_CpuVertices.data();
     }
@@ -332,7 +337,10 @@ bool DynamicGLES3VBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
         m_ChunkIndices = Pool().Acquire(m_IndexBytes, kDataBufferDynamicIndex);
         indices = m_ChunkIndices->Map(0, m_IndexBytes, kChunkMapAccess);
         m_IndicesMapped = indices != nullptr;
-    } else if (m_IndexBytes > 0) {
+        if (!m_IndicesMapped)
+            ReleaseToPool(m_ChunkIndices);
+    }
+    if (indices == nullptr && m_IndexBytes > 0) {
         m_CpuIndices.resize(size_t(m_IndexBytes));
         indices = m_CpuIndices.data();
     }

@@ -225,6 +225,8 @@ public:
     // Binds the ID's texture and sampler on a stage; false (nothing bound) without a record.
     bool MetalBindTexture(int stage, int textureIndex, int samplerIndex, TextureID id);
     size_t SamplerCount() const { return m_Samplers.size(); }
+    // Clears the ID from the bound-texture caches, so its next bind reaches the encoder.
+    void ForgetBoundTexture(TextureID id);
 
     // Frame start (MetalBeginFrameWithDrawable): the rings turn to this frame's slots.
     void OnFrameStarted(int32_t frame);

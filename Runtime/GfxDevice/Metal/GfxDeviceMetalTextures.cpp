@@ -132,6 +132,9 @@ void GfxDeviceMetal::RegisterNativeTextureMetal(TextureID id, const MetalTexture
                                                 bool external) {
     auto it = m_Textures.find(id);
     if (it != m_Textures.end()) {
+        // A stage that bound the old texture must bind the new one, not skip it as bound.
+        if (it->second.texture != texture)
+            ForgetBoundTexture(id);
         it->second.texture = texture;
         return;
     }
@@ -142,7 +145,15 @@ void GfxDeviceMetal::RegisterNativeTextureMetal(TextureID id, const MetalTexture
 }
 
 void GfxDeviceMetal::UnregisterNativeTexture(TextureID texture) {
-    m_Textures.erase(texture);
+    if (m_Textures.erase(texture) != 0)
+        ForgetBoundTexture(texture);
+}
+
+void GfxDeviceMetal::ForgetBoundTexture(TextureID id) {
+    for (auto& stage : m_BoundTexture)
+        for (TextureID& bound : stage)
+            if (bound == id)
+                bound = -1;
 }
 
 int GfxDeviceMetal::ThreadableProgramHook(TextureID texture, void* nativeTexture) {
@@ -197,10 +208,7 @@ void GfxDeviceMetal::MetalSetPlaceholderTexture(TextureID id) {
 void GfxDeviceMetal::DeleteTexture(TextureID texture) {
     if (m_Textures.erase(texture) != 0)
         UnregisterExternalAllocation(MetalTextureMemoryKey(texture), "", __LINE__);
-    for (auto& stage : m_BoundTexture)
-        for (TextureID& bound : stage)
-            if (bound == texture)
-                bound = -1;
+    ForgetBoundTexture(texture);
 }
 
 void GfxDeviceMetal::SetTextureParams(TextureID texture, int, int filter, int wrap, int anisoLevel,
@@ -311,10 +319,7 @@ void GfxDeviceMetal::MetalUpload2D(TextureID id, const uint8_t* data, int width,
         MetalTextureRef texture = m_Device->newTextureWithDescriptor(d);
         if (!texture)
             return;
-        if (it == m_Textures.end())
-            RegisterNativeTextureMetal(id, texture);
-        else
-            it->second.texture = texture;
+        RegisterNativeTextureMetal(id, texture);
         it = m_Textures.find(id);
         RecordTextureMemory(id, CalculateImageSize(width, height, uploadFormat), mipCount, 1);
     }

@@ -805,7 +805,7 @@ private:
         const bool skip = named && IsPlatformExcluded(m_Ctx.target, platform.c_str());
         auto sub = std::make_unique<ParserSubProgram>();
         while (m_Token != '}')
-            ParseSubProgramItem(*sub);
+            ParseSubProgramItem(*sub, skip);
         Advance();
         if (!skip)
             program.subPrograms.push_back(std::move(sub));
@@ -813,7 +813,9 @@ private:
 
     int ExpectIntNumber() { return TruncateToInt(ExpectNumber()); }
 
-    void ParseSubProgramItem(ParserSubProgram& sub) {
+    // While `skipping` (another platform's variant) the items are read but leave no trace:
+    // no keyword is registered and no binding error recorded for a variant that is discarded.
+    void ParseSubProgramItem(ParserSubProgram& sub, bool skipping) {
         const int token = m_Token;
         switch (token) {
         case kTokString:
@@ -823,8 +825,9 @@ private:
             Advance();
             const std::string source = ExpectText(kTokString);
             const int target = ExpectInteger(kTokChannel);
-            AddChannelBinding(sub.channels, ParserVertexSourceFromName(source.c_str()), target,
-                              false, *m_Ctx.errors);
+            if (!skipping)
+                AddChannelBinding(sub.channels, ParserVertexSourceFromName(source.c_str()), target,
+                                  false, *m_Ctx.errors);
             return;
         }
         case kTokFloat: {
@@ -898,7 +901,8 @@ private:
             while (m_Token != '}')
                 names.push_back(ExpectText(kTokString));
             Advance();
-            sub.SetKeywords(names);
+            if (!skipping)
+                sub.SetKeywords(names);
             return;
         }
         case kTokConstBuffer: {

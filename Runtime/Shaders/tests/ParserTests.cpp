@@ -2,6 +2,7 @@
 // platform filtering and the parser's limits.
 #include "Shaders/Glazework/Parser.h"
 #include "Shaders/Glazework/ShaderBuild.h"
+#include "Shaders/Glazework/ShaderKeywords.h"
 #include "Shaders/Glazework/ShaderTags.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +311,26 @@ TEST(Parser, ProgramsAndSubPrograms) {
     ASSERT_EQ(subs.size(), 2u);
     EXPECT_EQ(subs[0]->text, "b");
     EXPECT_EQ(subs[1]->text, "c");
+}
+
+TEST(Parser, AnotherPlatformsSubProgramRegistersNoKeywords) {
+    // Keyword indices are few (64 a set): a variant that is discarded must not take any.
+    ShaderKeywordMap::GetOrCreate("KEPT_PLATFORM_KEYWORD");
+    const int before = ShaderKeywordMap::Count();
+    ShaderErrors errors;
+    auto shader =
+        Parse(InSubShader("Pass { Program \"vp\" { SubProgram \"d3d9 \" { "
+                          "Keywords { \"OTHER_PLATFORM_ONLY_A\" \"OTHER_PLATFORM_ONLY_B\" } "
+                          "\"skipped\" } SubProgram \"gles \" { "
+                          "Keywords { \"KEPT_PLATFORM_KEYWORD\" } \"kept\" } } }"),
+              errors, 8);
+    ASSERT_NE(shader, nullptr);
+    EXPECT_TRUE(errors.Entries().empty());
+    EXPECT_EQ(ShaderKeywordMap::Count(), before);
+    const auto& subs = PassOf(*shader).programs[1]->subPrograms;
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(subs[0]->text, "kept");
+    EXPECT_NE(subs[0]->keywordsLow | subs[0]->keywordsHigh, 0u);
 }
 
 TEST(Parser, UsePassAndGrabPass) {

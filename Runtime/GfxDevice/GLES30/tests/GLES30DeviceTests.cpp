@@ -1013,6 +1013,46 @@ TEST_F(GLES30DeviceTest, DynamicChunksUseClientMemoryOrMappedBuffers) {
     }
 }
 
+void* GL_APIENTRY RefusedMapping(GLenum, GLintptr, GLsizeiptr, GLbitfield) {
+    return nullptr;
+}
+
+// A chunk whose buffers the driver will not map is written in CPU memory and uploaded at its
+// release, so it still draws (and its refused buffers go back to the pool).
+TEST_F(GLES30DeviceTest, DynamicChunkWhoseMappingIsRefusedUploadsItsBytes) {
+    ASSERT_TRUE(gGLESCaps->mapDynamicBuffers);
+    auto& dynamic = static_cast<DynamicGLES3VBO&>(device->GetDynamicVBO());
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, 1);
+    const float black[4] = {0, 0, 0, 1};
+    const float yellow[4] = {1, 1, 0, 1};
+    device->SetColor(yellow);
+    device->Clear(7, black, 1.0f, 0);
+    gGL.glMapBufferRange = &RefusedMapping;
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    // 100 vertices of 24 bytes and 600 indices: both above the 1,024 bytes that map.
+    const bool got = dynamic.GetChunk(mask, 100, 600, kDrawIndexedTriangles, &vertices, &indices);
+    gGL.glMapBufferRange = GLInjection::Get().real.glMapBufferRange;
+    ASSERT_TRUE(got);
+    ASSERT_NE(vertices, nullptr);
+    ASSERT_NE(indices, nullptr);
+    std::memset(vertices, 0, 100 * 24);
+    std::memset(indices, 0, 600 * 2);
+    auto* v = static_cast<float*>(vertices);
+    const float corners[3][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(v + 6 * i, corners[i], 12);
+    const uint16_t triangle[3] = {0, 1, 2};
+    std::memcpy(indices, triangle, sizeof(triangle));
+    dynamic.ReleaseChunk(100, 600);
+    EXPECT_NE(dynamic.ChunkVertexBuffer(), 0u);
+    dynamic.DrawChunk(channels);
+    EXPECT_EQ(ReadPixel(12, 3), (std::array<int, 4>{255, 255, 0, 255}));
+    EXPECT_EQ(ReadPixel(3, 12), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
 TEST_F(GLES30DeviceTest, DisabledComparisonIsNever) {
     GfxDepthState depth;
     depth.depthFunc = 0;

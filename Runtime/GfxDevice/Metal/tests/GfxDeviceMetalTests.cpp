@@ -9,6 +9,7 @@
 #include "Testing/LogCapture.h"
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -292,6 +293,39 @@ TEST_F(MetalTextureTest, SamplersAreSharedAndUnknownTexturesBindNothing) {
     metal->MetalSetPlaceholderTexture(21);
     EXPECT_EQ(metal->TextureForID(21)->width, 4);
     EXPECT_EQ(metal->RecordForID(21)->filter, 1);
+}
+
+TEST_F(MetalTextureTest, AReplacedTextureIsBoundAgainUnderTheSameID) {
+    StartFrame(1);
+    std::vector<uint8_t> data(8 * 8 * 4, 1);
+    metal->UploadTexture2D(40, 2, data.data(), int(data.size()), 4, 4, 4, 1, 0, 0, 0, 0);
+    metal->SetTexture(kShaderFragment, 0, 0, 40, 2, 0);
+    ASSERT_EQ(Calls("setFragmentTexture:atIndex:").size(), 1u);
+    // Each way the ID's texture object changes: the next bind sends the new one.
+    MetalTexture native;
+    native.width = native.height = 2;
+    const struct {
+        const char* what;
+        std::function<void()> replace;
+    } cases[] = {
+        {"re-upload of another size",
+         [&] {
+             metal->UploadTexture2D(40, 2, data.data(), int(data.size()), 8, 8, 4, 1, 0, 0, 0, 0);
+         }},
+        {"native texture registered over it", [&] { metal->RegisterNativeTexture(40, &native); }},
+        {"unregistered, then uploaded again",
+         [&] {
+             metal->UnregisterNativeTexture(40);
+             metal->UploadTexture2D(40, 2, data.data(), int(data.size()), 4, 4, 4, 1, 0, 0, 0, 0);
+         }},
+    };
+    size_t binds = 1;
+    for (const auto& c : cases) {
+        c.replace();
+        metal->SetTexture(kShaderFragment, 0, 0, 40, 2, 0);
+        EXPECT_EQ(Calls("setFragmentTexture:atIndex:").size(), ++binds) << c.what;
+    }
+    metal->DeleteTexture(40);
 }
 
 TEST(MetalVertexDescriptors, MissingChannelsReadTheDefaultColourStream) {

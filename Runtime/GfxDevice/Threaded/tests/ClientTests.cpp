@@ -499,6 +499,61 @@ TEST_F(ClientTest, NestedListsReplayInnerThenOuterAndRefuseAFifthLevel) {
         (*it)->Release();
 }
 
+// Patch values come from the global sheet: a missing float is the sheet's shared default, a
+// matrix property of fewer than 16 values gives the identity, a full one its values.
+TEST(DisplayListPatchTest, MissingAndShortPropertiesPatchDefaults) {
+    FastPropertyName missing, shortMatrix, fullMatrix;
+    missing.Init("_ListPatchMissingFloat");
+    shortMatrix.Init("_ListPatchShortMatrix");
+    fullMatrix.Init("_ListPatchFullMatrix");
+    const float eight[8] = {2, 2, 2, 2, 2, 2, 2, 2};
+    float sixteen[16];
+    for (int i = 0; i < 16; ++i)
+        sixteen[i] = float(i + 1);
+    PropertySheet::Global().SetArray(shortMatrix.index, eight, 8);
+    PropertySheet::Global().SetArray(fullMatrix.index, sixteen, 16);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    DisplayListBuffer buffer;
+    buffer.bytes.assign(4 + 64 + 64, 0xAB);
+    buffer.patches.floatPatches.PushBack(GfxPatch{missing.index, nullptr, 0});
+    buffer.patches.matrixPatches.PushBack(GfxPatch{shortMatrix.index, nullptr, 4});
+    buffer.patches.matrixPatches.PushBack(GfxPatch{fullMatrix.index, nullptr, 68});
+    ThreadedDisplayList::ApplyPatchesInPlace(buffer);
+    EXPECT_EQ(std::memcmp(buffer.bytes.data(), PropertySheet::kNoValues, 4), 0);
+    EXPECT_EQ(std::memcmp(buffer.bytes.data() + 4, identity, 64), 0);
+    EXPECT_EQ(std::memcmp(buffer.bytes.data() + 68, sixteen, 64), 0);
+}
+
+// A call's patch values go in their fixed order: floats, then each texture patch's 16-byte
+// binding before its 64-byte matrix, then buffers.
+TEST(DisplayListPatchTest, TexturePatchWithBothFlagsSendsBindingThenMatrix) {
+    const float scale = 3.5f;
+    const uint32_t handle = 0x01020304u;
+    ClientStreamRecord record;
+    record.patches.floatPatches.PushBack(GfxPatch{-1, &scale, 0});
+    record.patches.bufferPatches.PushBack(GfxPatch{-1, &handle, 4});
+    record.patches.texturePatches.PushBack(GfxTexturePatch{-1, -1, nullptr, 2, 8, 3u});
+    const std::vector<uint8_t> recorded(8 + 80, 0);
+    auto* list = new ThreadedDisplayList(recorded.data(), uint32_t(recorded.size()), record);
+    ThreadedStreamBuffer stream;
+    stream.CreateGrowable(ThreadedStreamBuffer::kModeGrowable, 0);
+    list->WritePatchValues(stream);
+    ASSERT_EQ(stream.GetDataSize(), 4u + 16u + 64u + 4u);
+    const uint8_t* bytes = stream.GetBuffer();
+    float sentScale;
+    std::memcpy(&sentScale, bytes, 4);
+    EXPECT_EQ(sentScale, scale);
+    const uint8_t zeros[16] = {};
+    EXPECT_EQ(std::memcmp(bytes + 4, zeros, 16), 0); // no environment: an empty binding
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    EXPECT_EQ(std::memcmp(bytes + 20, identity, 64), 0);
+    uint32_t sentHandle;
+    std::memcpy(&sentHandle, bytes + 84, 4);
+    EXPECT_EQ(sentHandle, handle);
+    list->Release();
+}
+
 // ---- Vertex-buffer proxies ----
 
 TEST_F(ClientTest, DynamicChunkIsSentOnlyWithItsData) {

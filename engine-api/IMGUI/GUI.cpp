@@ -480,11 +480,8 @@ float SliderHandler::OnMouseUp() {
 
 float SliderHandler::OnRepaint() {
     m_Slider->Draw(m_Position, GUIContent::get_none().Get(), m_Id);
-    // An empty slider has no finite thumb: the trough alone is drawn and it takes no input.
-    if (IsEmptySlider())
-        return m_CurrentValue;
     m_Thumb->Draw(ThumbRect(), GUIContent::get_none().Get(), m_Id);
-    if (GUIUtility::get_hotControl() != m_Id || !m_Position.Contains(Pointer()))
+    if (GUIUtility::get_hotControl() != m_Id || !m_Position.Contains(Pointer()) || IsEmptySlider())
         return m_CurrentValue;
     if (ThumbRect().Contains(Pointer())) {
         if (GUI::scrollTroughSide != 0)
@@ -544,7 +541,9 @@ float SliderHandler::MousePosition() {
 }
 
 Rect SliderHandler::ThumbRect() {
-    const float vpp = ValuesPerPixel();
+    // An empty slider has no pixels per value (its range is 0): its thumb sits at the trough's
+    // start, ThumbSize long, rather than at a position that is not a number.
+    const float vpp = IsEmptySlider() ? 0.0f : ValuesPerPixel();
     ferrox::Ref<RectOffset> padding = m_Slider->get_padding();
     const float left = static_cast<float>(padding->left());
     const float top = static_cast<float>(padding->top());

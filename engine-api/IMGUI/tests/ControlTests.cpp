@@ -2,7 +2,9 @@
 // scrollers and the window delegate.
 #include "IMGUITest.h"
 
+#include "Core/BaseObject/ObjectFactory.h"
 #include "IMGUI/GUIStyle.h"
+#include "Textures/Texture2D.h"
 
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
@@ -156,13 +158,33 @@ TEST_F(GUIControlTest, TroughPressesPageAndRepeat) {
     EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 110, 80, 20, 100, 0, thumb), 62.0f);
 }
 
-TEST_F(GUIControlTest, AnEmptySliderTakesNoInputAndDrawsNoThumb) {
+// An empty slider ignores presses and drags; its Repaint draws the trough and a thumb at the
+// trough's start, the thumb's own length long (a finite rectangle).
+TEST_F(GUIControlTest, AnEmptySliderTakesNoInputAndDrawsBothStyles) {
+    auto* texture = static_cast<::Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(4, 4, kTexFormatARGB32, 0);
     auto thumb = Thumb(20);
-    thumb->get_normal(); // the style exists; only the trough may be drawn
+    for (const ferrox::Ref<Style>& style : {slider, thumb}) {
+        ::GUIStyle& native = *static_cast<::GUIStyle*>(style->m_Ptr);
+        native.m_Normal.m_Background.SetInstanceID(texture->GetInstanceID());
+        native.m_Hover.m_Background.SetInstanceID(texture->GetInstanceID());
+    }
     EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 50, 5, 0, 5, 5, thumb), 5.0f);
     EXPECT_EQ(LastEventType(), InputEvent::kMouseDown);
-    GUIUtility::set_hotControl(0);
+    EXPECT_EQ(GUIUtility::get_hotControl(), 0);
+    s_Renderer.Clear();
     EXPECT_EQ(SliderAt(InputEvent::kRepaint, 50, 5, 0, 5, 5, thumb), 5.0f);
+    ASSERT_EQ(s_Renderer.textures.size(), 2u);
+    const Rectf expected[2] = {Rectf(0, 0, 120, 20), Rectf(0, 0, 20, 20)};
+    for (int i = 0; i < 2; ++i) {
+        const Rectf& drawn = s_Renderer.textures[size_t(i)].rect;
+        EXPECT_EQ(drawn.x, expected[i].x) << i;
+        EXPECT_EQ(drawn.y, expected[i].y) << i;
+        EXPECT_EQ(drawn.width, expected[i].width) << i;
+        EXPECT_EQ(drawn.height, expected[i].height) << i;
+    }
+    DestroySingleObject(texture);
 }
 
 TEST_F(GUIControlTest, ScrollerButtonsStepAndRepeat) {

@@ -466,8 +466,7 @@ float SliderHandler::OnMouseDrag() {
         return m_CurrentValue;
     GUI::set_changed(true);
     Event::get_current()->Use();
-    return Clamp(state->dragStartValue +
-                 (MousePosition() - state->dragStartPos) / ValuesPerPixel());
+    return Clamp(state->dragStartValue + PixelsToValues(MousePosition() - state->dragStartPos));
 }
 
 float SliderHandler::OnMouseUp() {
@@ -600,7 +599,14 @@ float SliderHandler::PageMovementValue() {
 float SliderHandler::ValueForCurrentMousePosition() {
     const Rect r = ThumbRect();
     const float extent = m_Horiz ? r.width() : r.height();
-    return (MousePosition() - extent * 0.5f) / ValuesPerPixel() + m_Start - m_Size * 0.5f;
+    return PixelsToValues(MousePosition() - extent * 0.5f) + m_Start - m_Size * 0.5f;
+}
+
+float SliderHandler::PixelsToValues(float pixels) {
+    // A trough no longer than its thumb has no pixels per value: the pointer moves nothing,
+    // where the quotient would send the value to an end or make it not a number.
+    const float vpp = ValuesPerPixel();
+    return vpp != 0.0f ? pixels / vpp : 0.0f;
 }
 
 bool SliderHandler::SupportsPageMovements() {

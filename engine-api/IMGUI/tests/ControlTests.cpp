@@ -127,6 +127,17 @@ TEST_F(GUIControlTest, PlainSliderJumpsToThePointerAndDrags) {
     EXPECT_EQ(LastEventType(), InputEvent::kMouseUp);
 }
 
+// A 20-pixel trough with a 20-pixel thumb leaves no pixels per value: the value stays put
+// (finite) whether the press grabs the thumb or the drag does not move.
+TEST_F(GUIControlTest, ATroughWithoutRoomKeepsItsValue) {
+    auto thumb = Thumb(20);
+    const Rect trough(0, 0, 20, 20);
+    EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 10, 30, 0, 0, 100, thumb, trough), 30.0f);
+    for (const float x : {10.0f, 15.0f, 2.0f})
+        EXPECT_EQ(SliderAt(InputEvent::kMouseDrag, x, 30, 0, 0, 100, thumb, trough), 30.0f) << x;
+    EXPECT_EQ(SliderAt(InputEvent::kMouseUp, 10, 30, 0, 0, 100, thumb, trough), 30.0f);
+}
+
 TEST_F(GUIControlTest, ANarrowThumbIsGrabbedWithinTwelvePixels) {
     auto thumb = Thumb(4);
     // Value 50 in 0..100 over 116 px: thumb at x = 58.

@@ -1145,7 +1145,7 @@ void Camera::RenderWithCullResults(CullResults& results, int renderFlags) {
     const bool gui = !(renderFlags & kRenderFlagReplacementShader) &&
                      ((renderFlags & kRenderFlagStandalone) || IsActiveAndEnabled());
     if (gui)
-        RenderCameraGUILayer(*this);
+        RenderGUILayer();
     if (!(renderFlags & kRenderFlagKeepIntermediates))
         m_IntermediateRenderers.ClearFrom(0);
     m_RenderLoop->ReleaseTemporaryTextures();

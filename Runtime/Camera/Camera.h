@@ -175,6 +175,8 @@ public:
     void Render(int renderFlags, int replacementShaderID, const std::string& replacementTag);
     void RenderWithCullResults(CullResults& results, int renderFlags);
     void RenderCamera(CullResults& results, int renderFlags);
+    // Draws the enabled GUI layer of the camera's own game object, when it has one.
+    void RenderGUILayer();
     bool IsActiveAndEnabled();
     bool IsCulling() const { return m_IsCulling; }
     bool IsRendering() const { return m_IsRendering; }

@@ -144,8 +144,9 @@ GUIElement* GUILayer::HitTest(float screenX, float screenY) {
     return best;
 }
 
-void RenderCameraGUILayer(Camera& camera) {
-    GameObject* go = camera.GetGameObjectPtr();
+// The camera's GUI step sits with the layer it draws.
+void Camera::RenderGUILayer() {
+    GameObject* go = GetGameObjectPtr();
     if (go == nullptr)
         return;
     auto* layer = static_cast<GUILayer*>(go->QueryComponentOfClass(GUILayer::kClassID));

@@ -13,7 +13,6 @@
 #include <set>
 #include <vector>
 
-class Camera;
 class MemoryPool;
 
 // A screen-space element (textures and texts derive from it). It joins the registry while
@@ -69,8 +68,6 @@ public:
     static void CleanupClass();
 };
 void RegisterGUILayerClasses();
-// Draws the enabled GUI layer of the camera's game object (when it has one).
-void RenderCameraGUILayer(Camera& camera);
 
 // The shared pool of 20-byte tree nodes ("mempoolalloc", 32768-byte bubbles), made once.
 MemoryPool& GetTreeNodeMemoryPool();

@@ -41,8 +41,8 @@ template <class TransferFunction> void LightmapSettings::Transfer(TransferFuncti
         transfer.EndTransfer();
     } else if constexpr (std::is_same_v<T, RemapPPtrTransfer>) {
         for (LightmapData& data : m_Lightmaps) {
-            transfer.TransferPPtr(data.lightmap, "PPtr<Texture2D>", "m_Lightmap", 0);
-            transfer.TransferPPtr(data.indirectLightmap, "PPtr<Texture2D>", "m_IndirectLightmap",
+            transfer.TransferPPtr(data.m_Lightmap, "PPtr<Texture2D>", "m_Lightmap", 0);
+            transfer.TransferPPtr(data.m_IndirectLightmap, "PPtr<Texture2D>", "m_IndirectLightmap",
                                   0);
         }
     } else {
@@ -51,8 +51,8 @@ template <class TransferFunction> void LightmapSettings::Transfer(TransferFuncti
         if constexpr (T::IsReading())
             m_Lightmaps.assign(std::size_t(count < 0 ? 0 : count), LightmapData{});
         for (LightmapData& data : m_Lightmaps) {
-            transfer.TransferPPtr(data.lightmap, "PPtr<Texture2D>", "m_Lightmap", 0);
-            transfer.TransferPPtr(data.indirectLightmap, "PPtr<Texture2D>", "m_IndirectLightmap",
+            transfer.TransferPPtr(data.m_Lightmap, "PPtr<Texture2D>", "m_Lightmap", 0);
+            transfer.TransferPPtr(data.m_IndirectLightmap, "PPtr<Texture2D>", "m_IndirectLightmap",
                                   0);
         }
     }
@@ -72,10 +72,14 @@ void LightmapSettings::AwakeFromLoad(AwakeFromLoadMode mode) {
 void LightmapSettings::RebuildTextureIDs() {
     m_TextureIDs.assign(m_Lightmaps.size() * 3, 0);
     for (std::size_t i = 0; i < m_Lightmaps.size(); ++i) {
-        m_TextureIDs[3 * i] = TextureIDOf(m_Lightmaps[i].lightmap);
-        m_TextureIDs[3 * i + 1] = TextureIDOf(m_Lightmaps[i].indirectLightmap);
-        m_TextureIDs[3 * i + 2] = TextureIDOf(m_Lightmaps[i].thirdLightmap);
+        m_TextureIDs[3 * i] = TextureIDOf(m_Lightmaps[i].m_Lightmap);
+        m_TextureIDs[3 * i + 1] = TextureIDOf(m_Lightmaps[i].m_IndirectLightmap);
+        m_TextureIDs[3 * i + 2] = TextureIDOf(m_Lightmaps[i].m_ThirdLightmap);
     }
+}
+
+Object* LightmapSettings::GetLightProbes() const {
+    return ResolveInstanceID(m_LightProbes);
 }
 
 void LightmapSettings::SetLightmaps(const std::vector<LightmapData>& lightmaps) {

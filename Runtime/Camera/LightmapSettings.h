@@ -12,9 +12,9 @@
 #include <vector>
 
 struct LightmapData {
-    std::int32_t lightmap = 0;         // PPtr<Texture2D>
-    std::int32_t indirectLightmap = 0; // PPtr<Texture2D>
-    std::int32_t thirdLightmap = 0;    // not serialized
+    std::int32_t m_Lightmap = 0;         // PPtr<Texture2D>
+    std::int32_t m_IndirectLightmap = 0; // PPtr<Texture2D>
+    std::int32_t m_ThirdLightmap = 0;    // not serialized
 };
 
 class LightmapSettings : public LevelGameManager {
@@ -35,7 +35,8 @@ public:
     bool UseDualLightmapsInForward() const {
         return m_LightmapsMode == kDualLightmaps && m_UseDualLightmapsInForward;
     }
-    int GetLightProbes() const { return m_LightProbes; }
+    // The light-probe set (loaded when not in memory), or null without one.
+    Object* GetLightProbes() const;
     const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
     void SetLightmaps(const std::vector<LightmapData>& lightmaps);
     int GetLightmapsMode() const { return m_LightmapsMode; }

@@ -7,6 +7,7 @@
 #include "Core/BaseObject/ClassRegistry.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Math/MatrixKernels.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/ShaderProperties.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 ONDRA_DEFINE_SERVICE_SLOT(FlareAssetSourceSlot, FlareAssetSource, NullFlareAssetSource)
 ONDRA_DEFINE_SERVICE_SLOT(FlareRaycastSlot, FlareRaycast, NullFlareRaycast)
@@ -204,15 +204,16 @@ void GetFlareImageRect(int layout, int k, float hx, float hy, float out[4]) {
     out[3] = v1;
 }
 
-int BuildFlareQuads(FlareAsset& asset, const Vector3f& p, float b, const FlareEntry& entry,
+int BuildFlareQuads(Flare& asset, const Vector3f& p, float b, const FlareEntry& entry,
                     float fogFactor, FlareVertex* out) {
     if (asset.halfTexelX == -1.0f) {
+        // The device size: a texture padded on upload samples over its padded size.
         Texture* texture = LightsInternal::ResolveTexture(asset.texture);
-        asset.halfTexelX = texture != nullptr && texture->GetDataWidth() > 0
-                               ? 0.5f / float(texture->GetDataWidth())
+        asset.halfTexelX = texture != nullptr && texture->GetGLWidth() > 0
+                               ? 0.5f / float(texture->GetGLWidth())
                                : 0.0f;
-        asset.halfTexelY = texture != nullptr && texture->GetDataHeight() > 0
-                               ? 0.5f / float(texture->GetDataHeight())
+        asset.halfTexelY = texture != nullptr && texture->GetGLHeight() > 0
+                               ? 0.5f / float(texture->GetGLHeight())
                                : 0.0f;
     }
     if (asset.useFog)
@@ -256,6 +257,23 @@ int BuildFlareQuads(FlareAsset& asset, const Vector3f& p, float b, const FlareEn
     return written;
 }
 
+void DrawFlare(Flare& asset, const Vector3f& p, float b, const FlareEntry& entry,
+               const ChannelAssigns& channels) {
+    const RenderSettings* settings = GetRenderSettings();
+    const float fog = settings != nullptr ? settings->CalcFogFactor(p.z) : 0.0f;
+    const std::uint32_t count = std::uint32_t(asset.elements.size());
+    DynamicVBO& vbo = GetGfxDevice().GetDynamicVBO();
+    void* vertices = nullptr;
+    void* indices = nullptr;
+    if (count == 0 ||
+        !vbo.GetChunk(kFlareChannels, 4 * count, 0, kDrawIndexedQuads, &vertices, &indices))
+        return;
+    const int written =
+        BuildFlareQuads(asset, p, b, entry, fog, static_cast<FlareVertex*>(vertices));
+    vbo.ReleaseChunk(std::uint32_t(written), 0);
+    vbo.DrawChunk(channels);
+}
+
 void FlareManager::RenderFlares(Camera& camera) {
     Ondra::Material* material = FlareMaterial();
     Shader* shader = material != nullptr ? material->GetShader() : nullptr;
@@ -269,14 +287,13 @@ void FlareManager::RenderFlares(Camera& camera) {
         return;
     GfxDevice& device = GetGfxDevice();
     float view[16], world[16];
-    std::memcpy(view, device.GetViewMatrix(), sizeof(view));
-    std::memcpy(world, device.GetWorldMatrix(), sizeof(world));
+    CopyMatrix4x4(device.GetViewMatrix(), view);
+    CopyMatrix4x4(device.GetWorldMatrix(), world);
     Matrix4x4f identity;
     identity.SetIdentity();
     device.SetViewMatrix(identity.m_Data);
     const Matrix4x4f v = camera.GetWorldToCameraMatrix();
     const float n = camera.GetNear();
-    RenderSettings* settings = GetRenderSettings();
     FlareAssetSource& assets = FlareAssetSourceSlot().Get();
     std::int32_t previousTexture = 0;
     const ChannelAssigns* channels = nullptr;
@@ -285,7 +302,7 @@ void FlareManager::RenderFlares(Camera& camera) {
         const float b = (*brightness)[i];
         if (!e.used || b <= 0.0f)
             continue;
-        FlareAsset* asset = assets.ResolveFlare(e.flare);
+        Flare* asset = assets.ResolveFlare(e.flare);
         if (asset == nullptr)
             continue;
         Texture* texture = LightsInternal::ResolveTexture(asset->texture);
@@ -301,27 +318,8 @@ void FlareManager::RenderFlares(Camera& camera) {
             channels = material->SetPassWithShader(0, shader, 0);
             previousTexture = asset->texture;
         }
-        if (channels == nullptr)
-            continue;
-        DynamicVBO& vbo = device.GetDynamicVBO();
-        const std::uint32_t count = std::uint32_t(asset->elements.size());
-        void* vertices = nullptr;
-        void* indices = nullptr;
-        if (count == 0 || !vbo.GetChunk(kFlareChannels, 4 * count, 6 * count, kDrawIndexedTriangles,
-                                        &vertices, &indices))
-            continue;
-        const float fog = settings != nullptr ? settings->CalcFogFactor(p.z) : 0.0f;
-        const int written = BuildFlareQuads(*asset, p, b * e.brightness, e, fog,
-                                            static_cast<FlareVertex*>(vertices));
-        auto* index = static_cast<std::uint16_t*>(indices);
-        for (std::uint32_t q = 0; q < count; ++q) {
-            const std::uint16_t base = std::uint16_t(4 * q);
-            const std::uint16_t quad[6] = {base, std::uint16_t(base + 1), std::uint16_t(base + 2),
-                                           base, std::uint16_t(base + 2), std::uint16_t(base + 3)};
-            std::copy(quad, quad + 6, index + 6 * q);
-        }
-        vbo.ReleaseChunk(std::uint32_t(written), 6 * count);
-        vbo.DrawChunk(*channels);
+        if (channels != nullptr)
+            DrawFlare(*asset, p, b * e.brightness, e, *channels);
     }
     device.SetViewMatrix(view);
     device.SetWorldMatrix(world);
@@ -330,6 +328,8 @@ void FlareManager::RenderFlares(Camera& camera) {
 FlareManager& GetFlareManager() {
     if (g_FlareManager == nullptr)
         g_FlareManager = new FlareManager();
+    if (g_FlareMaterial == 0)
+        FlareMaterial(); // tried again on every call while the shader is missing
     return *g_FlareManager;
 }
 

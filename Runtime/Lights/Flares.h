@@ -16,6 +16,7 @@
 #include <vector>
 
 class Camera;
+struct ChannelAssigns;
 
 struct FlareElement {
     std::int32_t imageIndex = 0;
@@ -28,8 +29,8 @@ struct FlareElement {
     bool fade = false;
 };
 
-// The flare asset as the flares read it.
-struct FlareAsset {
+// The flare asset as the flares read it (the asset class has no serialized form yet).
+struct Flare {
     std::int32_t texture = 0; // Texture instance ID
     std::int32_t textureLayout = 0;
     bool useFog = false;
@@ -43,7 +44,7 @@ struct FlareAsset {
 class FlareAssetSource {
 public:
     virtual ~FlareAssetSource() = default;
-    virtual FlareAsset* ResolveFlare(std::int32_t) { return nullptr; }
+    virtual Flare* ResolveFlare(std::int32_t) { return nullptr; }
 };
 class NullFlareAssetSource : public FlareAssetSource {};
 ServiceSlot<FlareAssetSource>& FlareAssetSourceSlot();
@@ -105,8 +106,12 @@ void DestroyFlareManager();
 void GetFlareImageRect(int layout, int image, float hx, float hy, float out[4]);
 // Writes the quads of one flare at camera-space position p with brightness b; returns the
 // number of vertices (4 per element).
-int BuildFlareQuads(FlareAsset& asset, const Vector3f& p, float b, const FlareEntry& entry,
+int BuildFlareQuads(Flare& asset, const Vector3f& p, float b, const FlareEntry& entry,
                     float fogFactor, FlareVertex* out);
+// Draws one flare at camera-space position p with brightness b through the dynamic buffer
+// (4 vertices per element, as quads), with the pass's channel assignment.
+void DrawFlare(Flare& asset, const Vector3f& p, float b, const FlareEntry& entry,
+               const ChannelAssigns& channels);
 
 class FlareLayer : public Behaviour {
 public:

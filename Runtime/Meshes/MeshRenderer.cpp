@@ -273,17 +273,20 @@ void MeshRenderer::UpdateLocalAABB() {
         return;
     }
     const int materials = GetMaterialCount();
+    // A mesh without sub-meshes maps no box: the bounds are empty, rather than the last ones
+    // or the union's infinite start.
+    if (materials == 0 || m_CachedMesh->GetSubMeshCount() == 0) {
+        out = AABB{Vector3f(0, 0, 0), Vector3f(0, 0, 0)};
+        return;
+    }
     if (materials == 1) {
-        if (const SubMesh* s = GetClampedSubMesh(*m_CachedMesh, GetSubsetIndex(0)))
-            out = s->localAABB;
+        out = GetClampedSubMesh(*m_CachedMesh, GetSubsetIndex(0))->localAABB;
         return;
     }
     constexpr float kInf = std::numeric_limits<float>::infinity();
     Vector3f lo(kInf, kInf, kInf), hi(-kInf, -kInf, -kInf);
     for (int slot = 0; slot < materials; ++slot) {
         const SubMesh* s = GetClampedSubMesh(*m_CachedMesh, GetSubsetIndex(slot));
-        if (s == nullptr)
-            continue;
         const Vector3f& c = s->localAABB.center;
         const Vector3f& e = s->localAABB.extent;
         lo = Vector3f(std::min(lo.x, c.x - e.x), std::min(lo.y, c.y - e.y),

@@ -174,6 +174,12 @@ bool ProceduralMaterialSystem::IsCurrentLoadDone() {
     return !listHasCurrent(m_FinishedLock, m_Finished);
 }
 
+void ProceduralProgress::Advance(float left) {
+    done = std::min(done + left, total);
+    if (output != nullptr)
+        *output = total == 0.0f ? 1.0f : done * weight / total;
+}
+
 void ProceduralMaterialSystem::WaitForAll(ProceduralProgress* progress) {
     m_Waiting = 1;
     std::size_t before = GetLinkQueueSize();
@@ -184,12 +190,7 @@ void ProceduralMaterialSystem::WaitForAll(ProceduralProgress* progress) {
             Update(0);
         if (progress != nullptr) {
             const std::size_t now = GetLinkQueueSize();
-            const float left = static_cast<float>(before) - static_cast<float>(now);
-            progress->done = std::min(progress->done + left, progress->total);
-            if (progress->output != nullptr)
-                *progress->output = progress->total == 0.0f
-                                        ? 1.0f
-                                        : progress->done * progress->weight / progress->total;
+            progress->Advance(static_cast<float>(before) - static_cast<float>(now));
             before = now;
         }
         SleepOneMillisecond();

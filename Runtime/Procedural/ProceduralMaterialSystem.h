@@ -51,6 +51,10 @@ struct ProceduralProgress {
     float weight = 1.0f;
     float total = 0.0f;
     float done = 0.0f;
+
+    // One pass of the wait: `left` materials left the link queue since the last pass (fewer
+    // than none when it grew); done stays within total, and the output gets 1 for a total of 0.
+    void Advance(float left);
 };
 
 class ProceduralMaterialSystem {

@@ -466,8 +466,7 @@ float SliderHandler::OnMouseDrag() {
         return m_CurrentValue;
     GUI::set_changed(true);
     Event::get_current()->Use();
-    return Clamp(state->dragStartValue +
-                 (MousePosition() - state->dragStartPos) / ValuesPerPixel());
+    return Clamp(state->dragStartValue + PixelsToValues(MousePosition() - state->dragStartPos));
 }
 
 float SliderHandler::OnMouseUp() {
@@ -480,11 +479,8 @@ float SliderHandler::OnMouseUp() {
 
 float SliderHandler::OnRepaint() {
     m_Slider->Draw(m_Position, GUIContent::get_none().Get(), m_Id);
-    // An empty slider has no finite thumb: the trough alone is drawn and it takes no input.
-    if (IsEmptySlider())
-        return m_CurrentValue;
     m_Thumb->Draw(ThumbRect(), GUIContent::get_none().Get(), m_Id);
-    if (GUIUtility::get_hotControl() != m_Id || !m_Position.Contains(Pointer()))
+    if (GUIUtility::get_hotControl() != m_Id || !m_Position.Contains(Pointer()) || IsEmptySlider())
         return m_CurrentValue;
     if (ThumbRect().Contains(Pointer())) {
         if (GUI::scrollTroughSide != 0)
@@ -544,7 +540,9 @@ float SliderHandler::MousePosition() {
 }
 
 Rect SliderHandler::ThumbRect() {
-    const float vpp = ValuesPerPixel();
+    // An empty slider has no pixels per value (its range is 0): its thumb sits at the trough's
+    // start, ThumbSize long, rather than at a position that is not a number.
+    const float vpp = IsEmptySlider() ? 0.0f : ValuesPerPixel();
     ferrox::Ref<RectOffset> padding = m_Slider->get_padding();
     const float left = static_cast<float>(padding->left());
     const float top = static_cast<float>(padding->top());
@@ -601,7 +599,14 @@ float SliderHandler::PageMovementValue() {
 float SliderHandler::ValueForCurrentMousePosition() {
     const Rect r = ThumbRect();
     const float extent = m_Horiz ? r.width() : r.height();
-    return (MousePosition() - extent * 0.5f) / ValuesPerPixel() + m_Start - m_Size * 0.5f;
+    return PixelsToValues(MousePosition() - extent * 0.5f) + m_Start - m_Size * 0.5f;
+}
+
+float SliderHandler::PixelsToValues(float pixels) {
+    // A trough no longer than its thumb has no pixels per value: the pointer moves nothing,
+    // where the quotient would send the value to an end or make it not a number.
+    const float vpp = ValuesPerPixel();
+    return vpp != 0.0f ? pixels / vpp : 0.0f;
 }
 
 bool SliderHandler::SupportsPageMovements() {

@@ -177,6 +177,8 @@ private:
     std::int32_t CurrentScrollTroughSide();
     float PageMovementValue();
     float ValueForCurrentMousePosition();
+    // A distance along the axis in value units (0 when the trough leaves the thumb no room).
+    float PixelsToValues(float pixels);
     bool SupportsPageMovements();
     ferrox::Ref<SliderState> State();
     void StartDraggingWithValue(float dragStartValue);

@@ -85,6 +85,18 @@ TEST(RectPacker, DocumentedGrowthCases) {
     }
 }
 
+// A side of 0 pixels gives 0 on that axis, never a place that is not a number.
+TEST(RectPacker, AnAtlasWithoutWidthReportsFinitePlaces) {
+    for (const Rect& input : {Rect(0, 0, 0, 5), Rect(0, 0, 0.5f, 5)}) {
+        std::vector<Rect> rects{input};
+        int w = -1, h = -1;
+        RectPacker::Fit(rects, w, h);
+        EXPECT_EQ(w, 0);
+        EXPECT_EQ(h, 5);
+        ExpectRect(rects[0], 0, 0, 0, 1);
+    }
+}
+
 TEST(RectPacker, SecondBlockGrowsDownwards) {
     std::vector<Rect> rects{Rect(0, 0, 100, 50), Rect(0, 0, 50, 50)};
     int w = 0, h = 0;

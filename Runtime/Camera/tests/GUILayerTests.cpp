@@ -91,6 +91,11 @@ TEST_F(GUILayerTest, DrawsByDepthWithinTheCullingMask) {
     g_Drawn.clear();
     GetRenderManager().RenderCameras();
     EXPECT_EQ(g_Drawn.size(), 3u);
+    // A disabled layer draws nothing.
+    g_Drawn.clear();
+    layer->SetEnabled(false);
+    camera->RenderGUILayer();
+    EXPECT_TRUE(g_Drawn.empty());
 }
 
 TEST_F(GUILayerTest, HitTestEdgesLayerTwoTiesAndPendingRemovals) {

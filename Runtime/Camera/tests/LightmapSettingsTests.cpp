@@ -5,8 +5,11 @@
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
 
 #include "CameraTestWorld.h"
+
+#include <cstring>
 
 namespace {
 
@@ -35,6 +38,41 @@ TEST_F(LightmapSettingsTest, AppendingStopsAtTheLimit) {
     const LightmapTextureTable table = settings->GetTextureTable();
     EXPECT_EQ(table.count, 254);
     EXPECT_EQ(table.textureIDs[0], 0);
+    DestroySingleObject(settings);
+}
+
+// Appended sets keep all three references after the scene's own; the table holds each
+// resolved texture's device ID (0 for none or a missing one); the light probes resolve.
+TEST_F(LightmapSettingsTest, AppendedSetsAndTheirTextureIDs) {
+    auto* a = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    auto* b = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(a->GetTextureID(), b->GetTextureID());
+    LightmapSettings* settings = Make();
+    settings->SetLightmaps({LightmapData{a->GetInstanceID(), 0, 0}});
+    settings->AppendLightmaps({LightmapData{987654, b->GetInstanceID(), a->GetInstanceID()}});
+    ASSERT_EQ(settings->GetLightmaps().size(), 2u);
+    EXPECT_EQ(settings->GetLightmaps()[1].m_IndirectLightmap, b->GetInstanceID());
+    EXPECT_EQ(settings->GetLightmaps()[1].m_ThirdLightmap, a->GetInstanceID());
+    const LightmapTextureTable table = settings->GetTextureTable();
+    ASSERT_EQ(table.count, 2);
+    const int expected[6] = {int(a->GetTextureID()), 0, 0, 0, int(b->GetTextureID()),
+                             int(a->GetTextureID())};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(int(table.textureIDs[i]), expected[i]) << i;
+    EXPECT_EQ(settings->GetLightProbes(), nullptr);
+    // A light-probe reference read from memory (the file ID is the instance ID) resolves.
+    const std::int32_t probes = a->GetInstanceID();
+    std::vector<std::uint8_t> bytes(24, 0);
+    std::memcpy(bytes.data(), &probes, sizeof probes);
+    MemoryCacheReader source(bytes);
+    StreamedBinaryRead read(0);
+    read.GetCachedReader().InitRead(source, 0, bytes.size());
+    settings->TransferRead(read);
+    read.GetCachedReader().End();
+    EXPECT_EQ(settings->GetLightProbes(), a);
+    EXPECT_TRUE(settings->GetLightmaps().empty());
     DestroySingleObject(settings);
 }
 
@@ -91,8 +129,8 @@ TEST_F(LightmapSettingsTest, BytesRoundTrip) {
     copy->TransferRead(read);
     read.GetCachedReader().End();
     ASSERT_EQ(copy->GetLightmaps().size(), 1u);
-    EXPECT_EQ(copy->GetLightmaps()[0].indirectLightmap, 6);
-    EXPECT_EQ(copy->GetLightmaps()[0].thirdLightmap, 0);
+    EXPECT_EQ(copy->GetLightmaps()[0].m_IndirectLightmap, 6);
+    EXPECT_EQ(copy->GetLightmaps()[0].m_ThirdLightmap, 0);
     EXPECT_EQ(copy->GetLightmapsMode(), 2);
     DestroySingleObject(settings);
     DestroySingleObject(copy);

@@ -284,9 +284,11 @@ TEST_F(GUIStyleDrawingTest, ButtonClicks) {
     EXPECT_EQ(m_Event.type, InputEvent::kUsed);
     const int32_t id = ks.ids.at(0).id;
     EXPECT_EQ(m_State->shared->hotControl, id);
+    m_State->changed = false;
     EXPECT_TRUE(Step(InputEvent::kMouseUp, inside));
     EXPECT_EQ(m_Event.type, InputEvent::kUsed);
     EXPECT_EQ(m_State->shared->hotControl, 0);
+    EXPECT_TRUE(m_State->changed);
     // Press inside, release outside: no click, the release is still used.
     m_State->changed = false;
     Step(InputEvent::kMouseDown, inside);
@@ -294,6 +296,12 @@ TEST_F(GUIStyleDrawingTest, ButtonClicks) {
     EXPECT_FALSE(Step(InputEvent::kMouseUp, outside));
     EXPECT_EQ(m_Event.type, InputEvent::kUsed);
     EXPECT_EQ(m_State->shared->hotControl, 0);
+    EXPECT_FALSE(m_State->changed);
+    // A release inside without a press on this button does nothing.
+    m_State->clip.mouseInside = true;
+    EXPECT_FALSE(Step(InputEvent::kMouseUp, inside));
+    EXPECT_EQ(m_Event.type, InputEvent::kMouseUp);
+    EXPECT_FALSE(m_State->changed);
     m_State->clip.mouseInside = true;
     // A press outside changes nothing.
     EXPECT_FALSE(Step(InputEvent::kMouseDown, outside));

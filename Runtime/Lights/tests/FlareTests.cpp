@@ -1,24 +1,32 @@
 // Lens flares: entries and camera brightness arrays, fading in and out of view and behind
 // occluders, the texture layouts and the quads of a flare.
 #include "Camera/Camera.h"
+#include "Camera/RenderManager.h"
 #include "Core/BaseObject/GameObject.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
 #include "Lights/Flares.h"
 #include "Lights/Light.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
+#include "Shaders/Shader.h"
+#include "Textures/Texture2D.h"
 
 #include "LightsTestWorld.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
 
 class Assets final : public FlareAssetSource {
 public:
-    FlareAsset asset;
-    FlareAsset* ResolveFlare(std::int32_t id) override { return id == 77 ? &asset : nullptr; }
+    Flare asset;
+    Flare* ResolveFlare(std::int32_t id) override { return id == 77 ? &asset : nullptr; }
 };
 
 class Blocker final : public FlareRaycast {
@@ -54,6 +62,123 @@ TEST_F(FlareTest, EntriesReuseSlotsAndCamerasFollow) {
     EXPECT_EQ(e.fadeSpeed, 3.0f);
     EXPECT_EQ(e.layerMask, 0xFFFFFFFFu);
     EXPECT_TRUE(e.used);
+    // A camera added now starts with one zero per entry and follows later additions.
+    GameObject* go = CreateGameObject("Second", "Transform", "Camera", "FlareLayer", nullptr);
+    auto* second = static_cast<Camera*>(go->QueryComponentExactClass(Camera::kClassID));
+    ASSERT_NE(flares.GetBrightness(*second), nullptr);
+    EXPECT_EQ(*flares.GetBrightness(*second), (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(flares.AddFlare(), 3);
+    EXPECT_EQ(flares.GetBrightness(*second)->size(), 4u);
+    // A reused slot starts dark for every camera.
+    (*flares.GetBrightness(*m_Camera))[0] = 0.7f;
+    (*flares.GetBrightness(*second))[0] = 0.4f;
+    flares.DeleteFlare(0);
+    EXPECT_EQ(flares.AddFlare(), 0);
+    EXPECT_EQ((*flares.GetBrightness(*m_Camera))[0], 0.0f);
+    EXPECT_EQ((*flares.GetBrightness(*second))[0], 0.0f);
+    // Disabling the layer drops the camera's brightnesses.
+    static_cast<Behaviour*>(go->QueryComponentExactClass(FlareLayer::kClassID))->SetEnabled(false);
+    EXPECT_EQ(flares.GetBrightness(*second), nullptr);
+}
+
+// An orthographic camera of size 5 at the origin on a square window: world x -5 and 5 are the
+// viewport's left and right edges. One fade of 0.1 s at speed 3 brightens a visible flare to
+// 0.3; the edges, the far plane and the ignored layers leave it where it was.
+TEST_F(FlareTest, ViewportEdgesTheFarPlaneAndIgnoredLayersAreNotFadedIn) {
+    GetRenderManager().SetWindowRect(Rectf(0, 0, 100, 100));
+    m_Camera->SetOrthographic(true);
+    m_Camera->SetOrthographicSize(5.0f);
+    m_Camera->SetFar(100.0f);
+    FlareManager& flares = GetFlareManager();
+    struct Case {
+        Vector3f position;
+        std::uint32_t layerMask;
+        float after;
+    };
+    const Case cases[] = {
+        {Vector3f(0, 0, 10), 1u, 0.3f},      {Vector3f(4.9f, 0, 10), 1u, 0.3f},
+        {Vector3f(-5, 0, 10), 1u, 0.0f},     {Vector3f(5, 0, 10), 1u, 0.0f},
+        {Vector3f(0, 5, 10), 1u, 0.0f},      {Vector3f(0, -5, 10), 1u, 0.0f},
+        {Vector3f(0, 0, 100), 1u, 0.0f},     {Vector3f(0, 0, 99), 1u, 0.3f},
+        {Vector3f(0, 0, 10), 1u << 1, 0.5f}, {Vector3f(0, 0, 10), 1u << 2, 0.5f},
+    };
+    for (const Case& c : cases) {
+        const int handle = flares.AddFlare();
+        flares.UpdateFlare(handle, 77, c.position, false, 1.0f, ColorRGBAf(1, 1, 1, 1), 3.0f,
+                           c.layerMask, 6u);
+    }
+    std::vector<float>& brightness = *flares.GetBrightness(*m_Camera);
+    brightness[8] = brightness[9] = 0.5f; // ignored layers keep whatever they had
+    flares.FadeFlares(*m_Camera, 0.1f);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NEAR(brightness[i], cases[i].after, 1e-6)
+            << cases[i].position.x << "," << cases[i].position.y << "," << cases[i].position.z;
+}
+
+// Records the view matrix in force when a chunk is drawn; takes fixed-function passes.
+class FlareDevice final : public RecordingGfxDevice {
+public:
+    int combiners = 0;
+    std::array<float, 16> viewAtDraw{};
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
+        return TextureCombinersHandle{&combiners};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
+    void OnCall(const char* name, std::string arguments) override {
+        RecordingGfxDevice::OnCall(name, std::move(arguments));
+        if (std::string(name) == "DrawChunk")
+            std::memcpy(viewAtDraw.data(), GetViewMatrix(), sizeof(viewAtDraw));
+    }
+};
+
+// Two visible flares with one texture: the texture and the pass are set once, each flare is
+// one chunk of 4 vertices per element drawn as quads without indices in camera space, the
+// half texel comes from the texture's size, and the device matrices are back afterwards.
+TEST_F(FlareTest, FlaresOfOneTextureShareTheirPassAndDrawAsQuads) {
+    FlareDevice device;
+    ScopedServiceInstall<GfxDevice> installedDevice(GfxDeviceSlot(), device);
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(shader->SetScript(
+        "Shader \"Hidden/Internal-Flare\" { SubShader { Pass { Color (1,1,1,1) } } }"));
+    auto* texture = static_cast<Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_TRUE(texture->InitTexture(4, 8, kTexFormatRGBA32, 0));
+    Assets assets;
+    assets.asset.texture = texture->GetInstanceID();
+    assets.asset.textureLayout = 2;
+    assets.asset.elements.resize(2);
+    ScopedServiceInstall<FlareAssetSource> installedAssets(FlareAssetSourceSlot(), assets);
+    FlareManager& flares = GetFlareManager();
+    for (const Vector3f& position : {Vector3f(0, 0, 10), Vector3f(1, 0, 10)})
+        flares.UpdateFlare(flares.AddFlare(), 77, position, false, 1.0f, ColorRGBAf(1, 1, 1, 1),
+                           3.0f, 1u, 6u);
+    Matrix4x4f world, view;
+    world.SetScale(Vector3f(2, 2, 2));
+    view.SetScale(Vector3f(3, 3, 3));
+    device.SetViewMatrix(view.m_Data);
+    device.SetWorldMatrix(world.m_Data);
+    device.ClearCalls();
+
+    flares.RenderFlares(*m_Camera);
+    const std::vector<RecordedGfxCall> chunks = device.CallsNamed("GetChunk");
+    ASSERT_EQ(chunks.size(), 2u);
+    for (const RecordedGfxCall& chunk : chunks)
+        EXPECT_EQ(chunk.arguments, "13, 8, 0, 6"); // position, colour, uv; 2 quads; quads
+    const std::vector<RecordedGfxCall> released = device.CallsNamed("ReleaseChunk");
+    ASSERT_EQ(released.size(), 2u);
+    EXPECT_EQ(released[0].arguments, "8, 0");
+    EXPECT_EQ(device.Count("DrawChunk"), 2);
+    EXPECT_EQ(device.Count("SetShadersMainThread"), 1);
+    EXPECT_FLOAT_EQ(assets.asset.halfTexelX, 0.125f);
+    EXPECT_FLOAT_EQ(assets.asset.halfTexelY, 0.0625f);
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    EXPECT_EQ(std::memcmp(device.viewAtDraw.data(), identity.m_Data, sizeof(identity.m_Data)), 0);
+    EXPECT_EQ(std::memcmp(device.GetViewMatrix(), view.m_Data, sizeof(view.m_Data)), 0);
+    EXPECT_EQ(std::memcmp(device.GetWorldMatrix(), world.m_Data, sizeof(world.m_Data)), 0);
 }
 
 TEST_F(FlareTest, BrightnessFadesInStepsAndOutAtHalfSpeed) {
@@ -131,7 +256,7 @@ TEST(FlareQuads, ColourComponentsThatAreNotFiniteArePackedInRange) {
     };
     for (const Case c : {Case{NAN, 0u}, Case{INFINITY, 255u}, Case{-INFINITY, 0u}}) {
         for (int component = 0; component < 4; ++component) {
-            FlareAsset asset;
+            Flare asset;
             asset.textureLayout = 2;
             FlareElement element;
             element.color = ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f);
@@ -149,7 +274,7 @@ TEST(FlareQuads, ColourComponentsThatAreNotFiniteArePackedInRange) {
 }
 
 TEST(FlareQuads, ElementsLieAlongTheLineThroughTheCentre) {
-    FlareAsset asset;
+    Flare asset;
     asset.textureLayout = 2;
     FlareElement element;
     element.position = 0.5f;
@@ -173,6 +298,14 @@ TEST(FlareQuads, ElementsLieAlongTheLineThroughTheCentre) {
     EXPECT_EQ(v[0].color, 0x7F003F7Fu);
     // With the light's colour and fade: (0.25, 0.25, 0, 0.5).
     EXPECT_EQ(v[4].color, 0x7F003F3Fu);
+    // At position 1 an element sits on the screen centre, at 0 on the light.
+    for (const float t : {1.0f, 0.0f}) {
+        asset.elements.assign(1, element);
+        asset.elements[0].position = t;
+        ASSERT_EQ(BuildFlareQuads(asset, Vector3f(3, -2, -1), 0.5f, entry, 0.0f, v.data()), 4);
+        EXPECT_FLOAT_EQ((v[0].x + v[2].x) / 2, t == 1.0f ? 0.0f : 3.0f);
+        EXPECT_FLOAT_EQ((v[0].y + v[2].y) / 2, t == 1.0f ? 0.0f : -2.0f);
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

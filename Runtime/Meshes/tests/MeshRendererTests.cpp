@@ -251,6 +251,20 @@ TEST_F(MeshRendererTest, StaticallyBatchedBoundsAreTheUnionOfMappedSubMeshes) {
     d.renderer->UpdateLocalAABB();
     EXPECT_FLOAT_EQ(d.renderer->GetBaseData().localAABB.center.x, 30.5f);
 
+    // A mapping onto a mesh left without sub-meshes gives the empty box, for one material or
+    // several (not the box from before, nor the infinite start of the union).
+    for (const int materials : {1, 2}) {
+        d.renderer->SetMaterialCount(materials);
+        for (int slot = 0; slot < materials; ++slot)
+            d.renderer->SetSubsetIndex(slot, 3 + 2 * slot);
+        mesh->SetSubMeshCount(0);
+        ASSERT_TRUE(d.renderer->IsStaticallyBatched());
+        d.renderer->UpdateLocalAABB();
+        EXPECT_EQ(d.renderer->GetBaseData().localAABB.center, Vector3f(0, 0, 0)) << materials;
+        EXPECT_EQ(d.renderer->GetBaseData().localAABB.extent, Vector3f(0, 0, 0)) << materials;
+        mesh->SetSubMeshCount(6);
+    }
+
     AABB filterBounds;
     ASSERT_TRUE(
         GameObjectBoundsSourcesSlot().Get().GetMeshFilterMeshBounds(*d.filter, filterBounds));

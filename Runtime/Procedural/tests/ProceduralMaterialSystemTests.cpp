@@ -104,6 +104,27 @@ TEST_F(ProceduralSystemTest, WaitForAllAndTheCurrentLoad) {
     EXPECT_FALSE(system->HasNoWork());
 }
 
+// A wait that found 4 materials in the link queue (its total) and sees them leave one per pass
+// reports 0.225, 0.45, 0.675 and 0.9 at weight 0.9; done never passes the total, and a total of
+// 0 reports 1.
+TEST(ProceduralProgress, EachPassReportsTheShareOfTheLinkQueueThatLeft) {
+    float output = -1.0f;
+    ProceduralProgress progress{&output, 0.9f, 4.0f, 0.0f};
+    for (const float expected : {0.225f, 0.45f, 0.675f, 0.9f}) {
+        progress.Advance(1.0f);
+        EXPECT_FLOAT_EQ(output, expected);
+    }
+    progress.Advance(3.0f);
+    EXPECT_FLOAT_EQ(progress.done, 4.0f);
+    EXPECT_FLOAT_EQ(output, 0.9f);
+    ProceduralProgress empty{&output, 0.9f, 0.0f, 0.0f};
+    empty.Advance(0.0f);
+    EXPECT_EQ(output, 1.0f);
+    ProceduralProgress silent{nullptr, 0.9f, 2.0f, 0.0f};
+    silent.Advance(1.0f);
+    EXPECT_FLOAT_EQ(silent.done, 1.0f);
+}
+
 // The player's loading reaches the system through the module's hooks: a load is counted, the
 // preload step updates the system while the load is not done (mode 1 when finishing), and the
 // wait reports its progress.

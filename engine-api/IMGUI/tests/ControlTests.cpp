@@ -2,7 +2,9 @@
 // scrollers and the window delegate.
 #include "IMGUITest.h"
 
+#include "Core/BaseObject/ObjectFactory.h"
 #include "IMGUI/GUIStyle.h"
+#include "Textures/Texture2D.h"
 
 #include "engine-api/IMGUI/Event.h"
 #include "engine-api/IMGUI/GUI.h"
@@ -125,6 +127,17 @@ TEST_F(GUIControlTest, PlainSliderJumpsToThePointerAndDrags) {
     EXPECT_EQ(LastEventType(), InputEvent::kMouseUp);
 }
 
+// A 20-pixel trough with a 20-pixel thumb leaves no pixels per value: the value stays put
+// (finite) whether the press grabs the thumb or the drag does not move.
+TEST_F(GUIControlTest, ATroughWithoutRoomKeepsItsValue) {
+    auto thumb = Thumb(20);
+    const Rect trough(0, 0, 20, 20);
+    EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 10, 30, 0, 0, 100, thumb, trough), 30.0f);
+    for (const float x : {10.0f, 15.0f, 2.0f})
+        EXPECT_EQ(SliderAt(InputEvent::kMouseDrag, x, 30, 0, 0, 100, thumb, trough), 30.0f) << x;
+    EXPECT_EQ(SliderAt(InputEvent::kMouseUp, 10, 30, 0, 0, 100, thumb, trough), 30.0f);
+}
+
 TEST_F(GUIControlTest, ANarrowThumbIsGrabbedWithinTwelvePixels) {
     auto thumb = Thumb(4);
     // Value 50 in 0..100 over 116 px: thumb at x = 58.
@@ -156,13 +169,33 @@ TEST_F(GUIControlTest, TroughPressesPageAndRepeat) {
     EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 110, 80, 20, 100, 0, thumb), 62.0f);
 }
 
-TEST_F(GUIControlTest, AnEmptySliderTakesNoInputAndDrawsNoThumb) {
+// An empty slider ignores presses and drags; its Repaint draws the trough and a thumb at the
+// trough's start, the thumb's own length long (a finite rectangle).
+TEST_F(GUIControlTest, AnEmptySliderTakesNoInputAndDrawsBothStyles) {
+    auto* texture = static_cast<::Texture2D*>(
+        CreateObjectFromClassID(ClassID_Texture2D, 0, kMemBaseObject, kCreateObjectDefault));
+    texture->InitTexture(4, 4, kTexFormatARGB32, 0);
     auto thumb = Thumb(20);
-    thumb->get_normal(); // the style exists; only the trough may be drawn
+    for (const ferrox::Ref<Style>& style : {slider, thumb}) {
+        ::GUIStyle& native = *static_cast<::GUIStyle*>(style->m_Ptr);
+        native.m_Normal.m_Background.SetInstanceID(texture->GetInstanceID());
+        native.m_Hover.m_Background.SetInstanceID(texture->GetInstanceID());
+    }
     EXPECT_EQ(SliderAt(InputEvent::kMouseDown, 50, 5, 0, 5, 5, thumb), 5.0f);
     EXPECT_EQ(LastEventType(), InputEvent::kMouseDown);
-    GUIUtility::set_hotControl(0);
+    EXPECT_EQ(GUIUtility::get_hotControl(), 0);
+    s_Renderer.Clear();
     EXPECT_EQ(SliderAt(InputEvent::kRepaint, 50, 5, 0, 5, 5, thumb), 5.0f);
+    ASSERT_EQ(s_Renderer.textures.size(), 2u);
+    const Rectf expected[2] = {Rectf(0, 0, 120, 20), Rectf(0, 0, 20, 20)};
+    for (int i = 0; i < 2; ++i) {
+        const Rectf& drawn = s_Renderer.textures[size_t(i)].rect;
+        EXPECT_EQ(drawn.x, expected[i].x) << i;
+        EXPECT_EQ(drawn.y, expected[i].y) << i;
+        EXPECT_EQ(drawn.width, expected[i].width) << i;
+        EXPECT_EQ(drawn.height, expected[i].height) << i;
+    }
+    DestroySingleObject(texture);
 }
 
 TEST_F(GUIControlTest, ScrollerButtonsStepAndRepeat) {

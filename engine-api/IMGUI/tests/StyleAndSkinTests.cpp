@@ -279,6 +279,13 @@ TEST_F(GUISkinTest, BuildingTheCacheNamesTheFixedStyles) {
     EXPECT_EQ(names[4], "window");
     EXPECT_EQ(names[5], "textfield");
     EXPECT_EQ(names[19], "scrollview");
+    // Setting a style, even to the one it holds, rebuilds and renames it to its cache name.
+    button->set_name(S("Renamed").Get());
+    EXPECT_EQ(skin->FindStyle(S("renamed").Get()), nullptr);
+    skin->set_button(button.Get());
+    EXPECT_EQ(Text(button->get_name()), "button");
+    // No name finds no style.
+    EXPECT_EQ(skin->FindStyle(nullptr), nullptr);
 }
 
 TEST_F(GUISkinTest, CustomStylesReplaceByNameAndKeepThePlace) {
@@ -374,6 +381,25 @@ TEST_F(GUISkinTest, MakeCurrentSetsTheDefaultFontAndRunsTheCallback) {
     EXPECT_EQ(calls, 1);
     GUISkin::current = savedCurrent;
     SetDefaultGUIFont(s_Font);
+}
+
+// A skin's font becomes the default GUI font only while the skin is current.
+TEST_F(GUISkinTest, TheFontReachesTheDefaultOnlyFromTheCurrentSkin) {
+    ::Font* font = NewGridFont();
+    auto wrapper = As<OndraEngine::Font>(GetScriptingWrapperForObject(font));
+    ferrox::Ref<GUISkin> savedCurrent = GUISkin::current;
+    auto skin = NewSkin();
+    ::Font* before = GetDefaultGUIFont();
+    ASSERT_NE(before, font);
+    skin->set_font(wrapper.Get());
+    EXPECT_EQ(GetDefaultGUIFont(), before);
+    skin->MakeCurrent();
+    EXPECT_EQ(GetDefaultGUIFont(), font);
+    skin->set_font(nullptr); // current: back to the built-in default font
+    EXPECT_NE(GetDefaultGUIFont(), font);
+    GUISkin::current = savedCurrent;
+    SetDefaultGUIFont(s_Font);
+    DestroySingleObject(font);
 }
 
 TEST_F(GUISkinTest, StylesSerializeThroughTheNativeStyle) {

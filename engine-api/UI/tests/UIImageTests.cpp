@@ -338,5 +338,27 @@ TEST_F(UIImageTest, AlphaHitTestAtTheThreshold) {
     EXPECT_TRUE(image->IsRaycastLocationValid(at(35.0f), nullptr));
 }
 
+// A sprite texture that cannot be read fails the pixel read: the point counts, and the error
+// (the engine's message inside) is logged at each raycast.
+TEST_F(UIImageTest, UnreadableTextureLogsAndCountsTheHit) {
+    Texture2D* texture = MakeTexture(8, 1, [](int, int) { return 0; });
+    texture->SetIsReadable(false);
+    Ref<Image> image = NewImage(40.0f, 10.0f, Vector2{0.0f, 0.0f});
+    image->set_sprite(MakeSprite(texture, Rectf(0, 0, 8, 1), 100.0f).Get());
+    image->set_eventAlphaThreshold(0.5f);
+    auto corners = ferrox::ArrayRef<OndraEngine::Vector3>::New(4);
+    image->get_rectTransform()->GetWorldCorners(corners);
+    const Vector2 middle{(corners[0].x + corners[2].x) * 0.5f,
+                         (corners[0].y + corners[2].y) * 0.5f};
+    EXPECT_TRUE(image->IsRaycastLocationValid(middle, nullptr));
+    EXPECT_TRUE(image->IsRaycastLocationValid(middle, nullptr));
+    EXPECT_EQ(log->Count("Using clickAlphaThreshold lower than 1 on Image whose sprite texture "
+                         "cannot be read. "),
+              2)
+        << Logged();
+    EXPECT_EQ(log->Count("is not readable"), 2) << Logged();
+    EXPECT_EQ(log->Count(" Also make sure to disable sprite packing for this sprite."), 2);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

@@ -4,6 +4,7 @@
 
 #include "Foundation/DI/Container.h"
 #include "Foundation/DI/Interfaces.h"
+#include "UI/Screens/APDistribution/DistributionView.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "engine-api/Objects/GameObject.h"
 
@@ -18,6 +19,9 @@ namespace Vorn::Tarnwick::UIIoC::Game::APDistribution {
 class APDistrributionRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(APDistrributionRegistration, System::Object)
 public:
+    // The nested names of the profile's view-model and appearance factories.
+    using ViewModelFactory = DistributionViewModelFactory;
+    using AppearanceFactory = DistributionAppearanceFactory;
     APDistrributionRegistration() = default;
     void Register(DI::Container* container) override;
 };

@@ -41,6 +41,9 @@ void Register(const ferrox::Ref<DI::Container>& container);
 class AgentsScreenRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(AgentsScreenRegistration, System::Object)
 public:
+    // The nested names of the screen's own factories.
+    using ViewModelFactory = AgentsScreenViewModelFactory;
+    using AppearanceFactory = AgentsScreenAppearanceFactory;
     AgentsScreenRegistration() = default;
     void Register(DI::Container* container) override;
 };

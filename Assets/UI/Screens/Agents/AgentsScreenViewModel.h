@@ -53,6 +53,10 @@ public:
 class AgentsScreenViewModel final : public IAgentsScreenViewModel {
     FERROX_CLASS(AgentsScreenViewModel, IAgentsScreenViewModel)
 public:
+    // The nested names of the tab factories it is given.
+    using AgentAssignViewModelFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentAssignViewModelFactory;
+    using AgentTrainingViewModelFactory = AgentTrainingTabFactory;
     VORN_AGENTSSCREENVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     AgentsScreenViewModel() = default;
     // The play rules and the three factories are required; the audio manager and the two

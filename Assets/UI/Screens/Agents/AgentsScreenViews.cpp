@@ -8,6 +8,7 @@
 #include "UI/Framework/Views/Appearances/Appearances.h"
 #include "UI/Framework/Views/Bindings/CollectionBinding.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
+#include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
 #include "UI/Screens/Agents/AgentEvolution.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
@@ -721,8 +722,9 @@ void AgentsScreenView::ShowBadge(std::int32_t count) {
 }
 
 void AgentsScreenView::CreateSubView(ModeViewModelRef viewModel) {
+    // The view's own Destroy unwires it from the tab's view model at once, before the object goes.
     if (_currentSubView) {
-        OndraEngine::Object::Destroy(_currentSubView.Get());
+        UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(_currentSubView.Get());
         _currentSubView = nullptr;
     }
     if (!viewModel)

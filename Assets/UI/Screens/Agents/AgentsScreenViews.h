@@ -343,6 +343,10 @@ class AgentsScreenView final
     FERROX_CLASS(AgentsScreenView,
                  UIIoC::Common::Views::FerroxBehaviourView<IAgentsScreenViewModel>)
 public:
+    // The nested names of the tab view factories it is given.
+    using AgentAssignViewFactory = ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentAssignViewFactory;
+    using AgentTrainingViewFactory =
+        ::Vorn::Tarnwick::UIIoC::Game::Agents::AgentTrainingViewFactory;
     VORN_AGENTSSCREENVIEW_FIELDS(FERROX_DECLARE_FIELD)
     AgentsScreenView() = default;
     void Setup(ferrox::Ref<AgentAssignViewFactory> assign,

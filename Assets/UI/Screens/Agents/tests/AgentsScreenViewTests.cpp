@@ -332,12 +332,15 @@ TEST_F(ScreenViewTest, TheScreenSwapsItsSubViewByTabAndBadgesTheTrainTab) {
     view->trainToggle = Child(screenGo, "Train")->AddComponent<UIToggle>();
     view->evolveToggle = Child(screenGo, "Evolve")->AddComponent<UIToggle>();
     view->trainToggleBagdeLabel = Localized(screenGo, "Badge");
-    view->Setup(AgentAssignViewFactory::Static([](ModeViewModelRef, ferrox::Ref<UIWidget> host) {
+    view->Setup(AgentAssignViewFactory::Static([](ModeViewModelRef m, ferrox::Ref<UIWidget> host) {
                     GoRef go = OndraEngine::GameObject::New(S("AgentAssignView").Get());
                     go->get_transform()->SetParent(host->get_transform().Get(), false);
                     go->get_transform()->set_localPosition({5.0f, 5.0f, 0.0f});
                     Log().push_back("assign view");
-                    return ObjectRef(go->AddComponent<AgentAssignView>());
+                    auto made = go->AddComponent<AgentAssignView>();
+                    made->set_viewModel(ferrox::Ref<IAgentAssignViewModel>(
+                        dynamic_cast<IAgentAssignViewModel*>(m.Get())));
+                    return ObjectRef(made);
                 }),
                 nullptr, nullptr);
     auto vm = c->Resolve<AgentsScreenViewModelFactory>()->Invoke();
@@ -349,8 +352,12 @@ TEST_F(ScreenViewTest, TheScreenSwapsItsSubViewByTabAndBadgesTheTrainTab) {
     EXPECT_EQ(Literal(view->trainToggleBagdeLabel), "1");
     EXPECT_TRUE(view->trainToggleBagdeLabel->get_gameObject()->get_activeSelf());
     EXPECT_TRUE(view->buyToggle->get_value());
-    // The train tab has no view here: the old sub-view goes and nothing takes its place.
+    auto assignView = sub->get_gameObject()->GetComponent<AgentAssignView>();
+    ASSERT_TRUE(assignView->get_viewModel());
+    // The train tab has no view here: the old sub-view goes and nothing takes its place; it is
+    // unwired from the destroyed tab view model at once, not only when its object goes.
     vm->currentMode()->set_value(AgentsScreenMode::Train);
+    EXPECT_FALSE(assignView->get_viewModel());
     EXPECT_TRUE(view->trainToggle->get_value());
     EXPECT_FALSE(view->buyToggle->get_value());
     Frame(); // destruction takes effect at the frame's end

@@ -122,6 +122,8 @@ VORN_SHELL_DELEGATE(RankedMemberFactory, ferrox::Ref<IMemberViewModel>, AllyInfo
 class RankedGroupViewModel final : public IGroupViewModel {
     FERROX_CLASS(RankedGroupViewModel, IGroupViewModel)
 public:
+    // The nested name of its row factory.
+    using MemberFactory = RankedMemberFactory;
     VORN_RANKEDGROUPVIEWMODEL_FIELDS(FERROX_DECLARE_FIELD)
     RankedGroupViewModel() = default;
     // Asks for the summary when it is missing and for the roster every time.

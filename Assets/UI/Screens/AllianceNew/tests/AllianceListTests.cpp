@@ -7,6 +7,7 @@
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
 #include "Game/Model/Play/IPlayOrders.h"
 #include "Game/Operators/Queries/VornOnRequests.h"
+#include "Localization/Strings.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/AllianceNew/AllianceInfoItem.h"
 #include "UI/Screens/AllianceNew/AllianceNonMember.h"
@@ -695,6 +696,88 @@ struct ListWindow {
         return mostShown;
     }
 };
+
+// A row view shows its policy's text, colour, marker and background, and its name, member and
+// requirement lines in the unlocked colours, or in the locked ones for a private alliance.
+TEST_F(AllianceListTest, ARowViewDrawsItsPolicyAndThePrivateAlliancesLockedColours) {
+    using Localization::Strings;
+    using Label = UIIoC::Common::Localization::LabelLocalization;
+    GoRef go = OndraEngine::GameObject::New(S("Row").Get());
+    auto view = go->AddComponent<AllianceInfoItemView>();
+    auto label = [&](const char* name) {
+        GoRef child = ChildOf(go, name);
+        child->AddComponent<UILabel>();
+        return child->AddComponent<Label>();
+    };
+    view->AllianceFirstLineLabel = label("First");
+    view->ApplicationPolicyLabel = label("Policy");
+    view->RequirementsLabel = label("Requirements");
+    view->MembersCountLabel = label("Members");
+    view->ApplicationPolicySprite = ChildOf(go, "PolicySprite")->AddComponent<UISprite>();
+    view->OpenModeGroup = ChildOf(go, "Open");
+    view->ApplicationModeGroup = ChildOf(go, "Apply");
+    view->InvitesModeGroup = ChildOf(go, "Invite");
+    view->ClosedModeGroup = ChildOf(go, "Closed");
+    view->NormalBackground = ChildOf(go, "Normal");
+    view->ClosedBackground = ChildOf(go, "ClosedBackground");
+    view->FreeForJoinColor = OndraEngine::Color(0.1f, 0.0f, 0.0f, 1.0f);
+    view->ByApplicationColor = OndraEngine::Color(0.2f, 0.0f, 0.0f, 1.0f);
+    view->ByInviteColor = OndraEngine::Color(0.3f, 0.0f, 0.0f, 1.0f);
+    view->PrivateColor = OndraEngine::Color(0.4f, 0.0f, 0.0f, 1.0f);
+    const auto shown = [](const ferrox::Ref<Label>& l) { return Text(l->get_nonLocalizedText()); };
+    const auto key = [](const char* k) { return Text(Strings::GetString(k)); };
+
+    const struct {
+        Policy policy;
+        Status status;
+        RecruitmentPolicy expected;
+        const char* text;
+        float red;
+    } cases[] = {
+        {Policy::Closed, Status::Open, RecruitmentPolicy::Open, "IDS_FREE_TO_JOIN", 0.1f},
+        {Policy::Applications, Status::Closed, RecruitmentPolicy::Apply, "IDS_BY_APPLICATION",
+         0.2f},
+        {Policy::InvitesOnly, Status::Closed, RecruitmentPolicy::Invite, "IDS_BY_INVITE", 0.3f},
+        {Policy::Closed, Status::Closed, RecruitmentPolicy::Closed, "IDS_PRIVATE", 0.4f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto row =
+            AllianceInfoItemViewModel::New(Listed("Night_Owls", c.policy, c.status), Recorder());
+        ASSERT_EQ(row->recruitmentExclusivity()->get_value(), c.expected);
+        view->set_viewModel(row);
+        const bool locked = c.expected == RecruitmentPolicy::Closed;
+        EXPECT_EQ(shown(view->ApplicationPolicyLabel), key(c.text));
+        EXPECT_FLOAT_EQ(view->ApplicationPolicySprite->get_color().r, c.red);
+        EXPECT_EQ(view->OpenModeGroup->get_activeSelf(), c.expected == RecruitmentPolicy::Open);
+        EXPECT_EQ(view->ApplicationModeGroup->get_activeSelf(),
+                  c.expected == RecruitmentPolicy::Apply);
+        EXPECT_EQ(view->InvitesModeGroup->get_activeSelf(),
+                  c.expected == RecruitmentPolicy::Invite);
+        EXPECT_EQ(view->ClosedModeGroup->get_activeSelf(), locked);
+        EXPECT_EQ(view->NormalBackground->get_activeSelf(), !locked);
+        EXPECT_EQ(view->ClosedBackground->get_activeSelf(), locked);
+
+        const std::string level = Text(
+            Strings::GetStringFormat("IDS_LVL_X_IN_BRACKETS", {row->allianceLevel()->get_value()}));
+        EXPECT_EQ(shown(view->AllianceFirstLineLabel),
+                  std::string(locked ? "[000982]" : "[ffffff]") + "NIGHT_OWLS[-] " +
+                      (locked ? "[000982]" : "[39a2fa]") + level + "[-]");
+        EXPECT_EQ(shown(view->MembersCountLabel),
+                  std::string("9") + (locked ? "[000000]" : "[fdc900]") + "[sub]/" +
+                      std::to_string(row->membersCap()->get_value()) + "[/sub][-]");
+        const std::string c2 = locked ? "00ffff" : "ffffff";
+        const std::string c3 = locked ? "ffffff" : "438ad9";
+        const std::string c4 = locked ? "000000" : "fdc900";
+        EXPECT_EQ(shown(view->RequirementsLabel),
+                  "[" + c2 + "]" + key("IDS_REQUIRED") + "[-] [" + c3 + "]" + key("IDS_LEVEL") +
+                      ":[-] [" + c4 + "]3+[-] [" + c2 + "]/[-] [" + c3 + "]" +
+                      key("IDS_BATTLE_RANK") + ":[-] [" + c4 + "]2+[-]");
+        view->set_viewModel(nullptr);
+        row->Destroy();
+    }
+    OndraEngine::Object::DestroyImmediate(go.Get());
+}
 
 // The suggestions are a virtual list: scrolled from the top to the end of twenty, only the rows
 // the window may show have views, each named by its index in three digits and bound to the

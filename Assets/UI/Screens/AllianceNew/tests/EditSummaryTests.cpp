@@ -3,9 +3,12 @@
 // steps, a typed backslash-n refused, the confirmation, leaving only once every order sent has
 // passed, and every block released (answers, refusals, offline, the player removed, the end).
 #include "AllianceTestWorld.h"
+#include "ClientKit/Reference/Reference.h"
 #include "Localization/Strings.h"
 #include "UI/Screens/AllianceNew/EditSummary.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +88,62 @@ TEST_F(EditSummaryTest, EachChangeSendsItsOrderAndOnlyThat) {
     playerDigest->Reply(ValidationResult::Passed);
     EXPECT_EQ(blocks, 0);
     EXPECT_EQ(navigations, std::vector<std::string>{"back"});
+    vm->Destroy();
+}
+
+// Three banners in the configuration and the alliance showing the second: the banners step
+// round both ways (back from the first shows the last), a full round leaves nothing to apply, a
+// banner change alone sends the summary without a description; a banner the configuration lacks
+// shows the first one and counts as a change at once.
+TEST_F(EditSummaryTest, TheBannersStepRoundAndAnUnknownOneShowsTheFirst) {
+    const std::string xml = "<reference><allianceBanners><records>\n"
+                            "<r refClass=\"AllianceBannerRef\" id=\"b1\" icon=\"owl\"/>\n"
+                            "<r refClass=\"AllianceBannerRef\" id=\"b2\" icon=\"fox\"/>\n"
+                            "<r refClass=\"AllianceBannerRef\" id=\"b3\" icon=\"elk\"/>\n"
+                            "</records></allianceBanners></reference>";
+    auto banners = ferrox::New<ClientKit::Reference::Reference>();
+    banners->ParseTablesBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
+    reference = banners;
+    playerDigest->rules->GetState()->banner = S("fox");
+    auto vm = Make();
+    const auto shown = [&] { return Text(vm->banner()->get_value()); };
+    EXPECT_EQ(shown(), "fox");
+    EXPECT_FALSE(vm->canApply()->get_value());
+    const struct {
+        bool next;
+        const char* banner;
+        bool apply;
+    } steps[] = {{false, "owl", true},
+                 {false, "elk", true},
+                 {true, "owl", true},
+                 {true, "fox", false},
+                 {true, "elk", true}};
+    for (const auto& step : steps) {
+        if (step.next)
+            vm->NextBanner();
+        else
+            vm->PrevBanner();
+        EXPECT_EQ(shown(), step.banner);
+        EXPECT_EQ(vm->canApply()->get_value(), step.apply) << step.banner;
+    }
+    vm->ApplyChanges();
+    Confirm();
+    ASSERT_EQ(playerDigest->sent.size(), 1u);
+    EXPECT_EQ(playerDigest->sent[0].name, "summary");
+    EXPECT_EQ(playerDigest->sent[0].args, (std::vector<std::string>{"elk", "<null>"}));
+    playerDigest->Reply(ValidationResult::Passed);
+    vm->Destroy();
+
+    playerDigest->rules->GetState()->banner = S("bat");
+    vm = Make();
+    EXPECT_EQ(shown(), "owl");
+    EXPECT_TRUE(vm->canApply()->get_value());
+    vm->ApplyChanges();
+    Confirm();
+    ASSERT_EQ(playerDigest->sent.size(), 2u);
+    EXPECT_EQ(playerDigest->sent[1].args, (std::vector<std::string>{"owl", "<null>"}));
+    playerDigest->Reply(ValidationResult::Passed);
     vm->Destroy();
 }
 

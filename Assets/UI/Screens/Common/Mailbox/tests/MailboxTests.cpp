@@ -733,6 +733,22 @@ TEST_F(MailboxTest, TheAlliancePanelWaitsForTheSummary) {
     // The two values the panel never shows have none over a digest: a read is a clear error.
     EXPECT_THROW(panel->battleRank(), ferrox::ScriptException);
     EXPECT_THROW(panel->canEditAlliance(), ferrox::ScriptException);
+
+    // The panel's view: the name and description as given, the count as a number; a panel
+    // without a description label wires all the same.
+    auto go = OndraEngine::GameObject::New(S("AllianceInfoView").Get());
+    auto view = go->AddComponent<AllianceOld::AllianceInfoView>();
+    view->allianceNameLabel = PartOf(go, "Name")->AddComponent<UILabel>();
+    view->membersCountLabel = PartOf(go, "Members")->AddComponent<UILabel>();
+    view->set_viewModel(panel);
+    EXPECT_EQ(U8(view->allianceNameLabel->get_text()), "Spies & Co");
+    EXPECT_EQ(U8(view->membersCountLabel->get_text()), "12");
+    view->set_viewModel(nullptr);
+    view->descriptionLabel = PartOf(go, "Description")->AddComponent<UILabel>();
+    view->set_viewModel(panel);
+    EXPECT_EQ(Shown(view->descriptionLabel->get_text()), "[b]Spies[/b]");
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(go.Get());
     panel->Destroy();
 }
 

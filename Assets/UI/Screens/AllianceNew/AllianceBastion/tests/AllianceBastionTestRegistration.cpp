@@ -27,6 +27,9 @@ void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
     // The base screen's music double stands for the shell's audio manager.
     namespace Audio = Vorn::Tarnwick::UIIoC::Game::Audio;
     ferrox::RegisterInterface<Audio::IAudioManager>(image, Audio::kAudioNamespace);
+    namespace T = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests;
+    ferrox::RegisterClass<T::RecordingMusic>(
+        image, "Vorn.Tarnwick.UIIoC.Game.AllianceNew.AllianceBastion.Tests");
     Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::RegisterAllianceBastionClasses(
         image);
     RegisterAllianceBastionTestDoubles(image);

@@ -224,5 +224,4 @@ void RegisterAllianceBastionTestDoubles(ferrox::Image& image) {
     ferrox::RegisterClass<T::TestSlotsList>(image, ns);
     ferrox::RegisterClass<T::TestUpgradesList>(image, ns);
     ferrox::RegisterClass<T::RecordingBastionOrders>(image, ns);
-    ferrox::RegisterClass<T::RecordingMusic>(image, ns);
 }

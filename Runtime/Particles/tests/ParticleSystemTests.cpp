@@ -173,6 +173,23 @@ TEST_F(ParticleSystemTest, EmitsAtTheRateAndRespectsTheCap) {
     EXPECT_EQ(capped->GetParticleCount(), 20u);
 }
 
+// A cap lowered below the live count stops emission and keeps every live particle.
+TEST_F(ParticleSystemTest, ACapBelowTheLiveCountKeepsTheParticles) {
+    ParticleSystem* s = MakeSystem();
+    s->GetEmissionModule().rate.scalar = 100.0f; // two per 0.02 s step
+    s->GetInitialModule().startLifetime.scalar = 100.0f;
+    s->Play(true);
+    RunFrames(5, 0.02f);
+    const uint32_t live = s->GetParticleCount();
+    ASSERT_GT(live, 4u);
+    const float oldest = s->GetParticles().lifetime[0];
+    s->GetInitialModule().maxNumParticles = 4;
+    RunFrames(3, 0.02f);
+    EXPECT_EQ(s->GetParticleCount(), live);
+    // The same particles, three steps older.
+    EXPECT_NEAR(s->GetParticles().lifetime[0], oldest - 0.06f, 1e-4f);
+}
+
 TEST_F(ParticleSystemTest, ParticlesMoveAndDieAtTheirLifetime) {
     ParticleSystem* s = MakeSystem();
     InitialModule& init = s->GetInitialModule();

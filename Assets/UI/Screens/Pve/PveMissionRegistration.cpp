@@ -11,6 +11,7 @@
 #include "Services/Events/GameEvents.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/Appearances/Appearances.h"
+#include "UI/Screens/Common/Dialogs/SharedDialogDelegates.h"
 #include "UI/Screens/Pve/PveView.h"
 #include "UI/Screens/Pve/Requirements/RequirementViews.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
@@ -129,6 +130,10 @@ AppearanceRef MakeAppearance(DI::Container* c, ferrox::Ref<IPveViewModel> vm) {
     s.agentRequirementViewFactory = c->Resolve<AgentRequirementViewFactory>();
     s.gearRequirementViewFactory = c->Resolve<GearRequirementViewFactory>();
     s.missionCompleteCardViewFactory = c->Resolve<StepCards::MissionCompleteCardViewFactory>();
+    // The mystery box dialog's item views: the view holds them beside its other factories.
+    namespace Box = UIIoC::Game::Common::MysteryBoxDialog;
+    s.mysteryBoxAgentItemViewFactory = c->TryResolve<Box::MysteryBoxAgentItemViewFactory>();
+    s.mysteryBoxCommonItemViewFactory = c->TryResolve<Box::MysteryBoxCommonItemViewFactory>();
     s.audioManager = c->TryResolve<Audio::IAudioManager>();
     view->Setup(s);
     view->set_viewModel(std::move(vm));

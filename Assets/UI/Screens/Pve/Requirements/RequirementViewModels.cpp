@@ -142,12 +142,12 @@ VORN_ROW_CACHED(GearRequirementViewModel, bool, isStatisfied, ReadIsStatisfied)
 ferrox::Ref<IRequirementViewModel> MakeRequirementRow(ferrox::Ref<System::Object> info,
                                                       ferrox::Ref<System::Object> requirement,
                                                       ferrox::Ref<PveMissionRef> mission) {
-    if (auto* agent = dynamic_cast<AgentRef*>(requirement.Get()))
-        return AgentRequirementViewModel::New(std::move(info), ferrox::Ref<AgentRef>(agent),
-                                              std::move(mission));
     if (auto* gear = dynamic_cast<GearRef*>(requirement.Get()))
         return GearRequirementViewModel::New(std::move(info), ferrox::Ref<GearRef>(gear),
                                              std::move(mission));
+    if (auto* agent = dynamic_cast<AgentRef*>(requirement.Get()))
+        return AgentRequirementViewModel::New(std::move(info), ferrox::Ref<AgentRef>(agent),
+                                              std::move(mission));
     return nullptr;
 }
 

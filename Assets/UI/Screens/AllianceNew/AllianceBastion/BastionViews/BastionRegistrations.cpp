@@ -146,42 +146,6 @@ void BastionPreparationRegistration::Register(DI::Container* container) {
 }
 
 void AllianceBastionRegistration::Register(DI::Container* container) {
-    container->Register<UIIoC::Common::Fsm::IState>(
-        ferrox::NewString("AllianceBastionUIState"),
-        [](CRef c) { return BuildAllianceBastionState(c.Get()); });
-    container->Register<UIIoC::Common::Fsm::IState>(
-        ferrox::NewString("StructureAttackUIState"),
-        [](CRef c) { return BuildStructureAttackState(c.Get()); });
-    container->Register<StructureAttackSlotViewFactory>([](CRef c) {
-        return StructureAttackSlotViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureAttackSlotView>(
-                CRef(c), ferrox::NewString("StructureAttackSlotView"));
-        });
-    });
-    container->Register<BastionWarViewModelFactory>(
-        [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
-    container->Register<SoldierDeploymentSlotViewFactory>([](CRef c) {
-        return SoldierDeploymentSlotViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<SoldierDeploymentSlotView>(
-                CRef(c), ferrox::NewString("SoldierDeploymentSlotView"));
-        });
-    });
-    container->Register<StructureUpgradeSlotViewFactory>([](CRef c) {
-        return StructureUpgradeSlotViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureUpgradeSlotView>(
-                CRef(c), ferrox::NewString("StructureUpgradeSlotView"));
-        });
-    });
-    container->Register<StructureAttackSlotViewModelFactory>(
-        [](CRef c) { return StructureAttackSlotViewModelFactory::Bind(c, &MakeAttackSlot); });
-    container->Register<StructureSlotsListViewModelFactory>(
-        [](CRef c) { return StructureSlotsListViewModelFactory::Bind(c, &MakeSlotsList); });
-    container->Register<SoldierDeploymentSlotViewModelFactory>(
-        [](CRef c) { return SoldierDeploymentSlotViewModelFactory::Bind(c, &MakeDeploySlot); });
-    container->Register<StructureUpgradesListViewModelFactory>(
-        [](CRef c) { return StructureUpgradesListViewModelFactory::Bind(c, &MakeUpgradesList); });
-    container->Register<StructureUpgradeSlotViewModelFactory>(
-        [](CRef c) { return StructureUpgradeSlotViewModelFactory::Bind(c, &MakeUpgradeSlot); });
     container->Register<Common::AllianceBastionValidityPredicate>([](CRef c) {
         return Common::AllianceBastionValidityPredicate::Bind(c, [](DI::Container* c) {
             return HasAllianceFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get());
@@ -191,6 +155,42 @@ void AllianceBastionRegistration::Register(DI::Container* container) {
         return Common::AllianceStructureAttackValidityPredicate::Bind(c, [](DI::Container* c) {
             return InWarFor(ObjectRef(c->Resolve<Services::IPlayerAllianceDigest>()).Get(),
                             ObjectRef(c->Resolve<IWarfareDigest>()).Get());
+        });
+    });
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString("AllianceBastionUIState"),
+        [](CRef c) { return BuildAllianceBastionState(c.Get()); });
+    container->Register<UIIoC::Common::Fsm::IState>(
+        ferrox::NewString("StructureAttackUIState"),
+        [](CRef c) { return BuildStructureAttackState(c.Get()); });
+    container->Register<SoldierDeploymentSlotViewFactory>([](CRef c) {
+        return SoldierDeploymentSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<SoldierDeploymentSlotView>(
+                CRef(c), ferrox::NewString("SoldierDeploymentSlotView"));
+        });
+    });
+    container->Register<SoldierDeploymentSlotViewModelFactory>(
+        [](CRef c) { return SoldierDeploymentSlotViewModelFactory::Bind(c, &MakeDeploySlot); });
+    container->Register<StructureAttackSlotViewFactory>([](CRef c) {
+        return StructureAttackSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureAttackSlotView>(
+                CRef(c), ferrox::NewString("StructureAttackSlotView"));
+        });
+    });
+    container->Register<StructureAttackSlotViewModelFactory>(
+        [](CRef c) { return StructureAttackSlotViewModelFactory::Bind(c, &MakeAttackSlot); });
+    container->Register<BastionWarViewModelFactory>(
+        [](CRef c) { return BastionWarViewModelFactory::Bind(c, &MakeWar); });
+    container->Register<StructureSlotsListViewModelFactory>(
+        [](CRef c) { return StructureSlotsListViewModelFactory::Bind(c, &MakeSlotsList); });
+    container->Register<StructureUpgradesListViewModelFactory>(
+        [](CRef c) { return StructureUpgradesListViewModelFactory::Bind(c, &MakeUpgradesList); });
+    container->Register<StructureUpgradeSlotViewModelFactory>(
+        [](CRef c) { return StructureUpgradeSlotViewModelFactory::Bind(c, &MakeUpgradeSlot); });
+    container->Register<StructureUpgradeSlotViewFactory>([](CRef c) {
+        return StructureUpgradeSlotViewFactory::Bind(c, [](DI::Container* c) {
+            return UIIoC::Game::Common::RegistrationTools::Spawn<StructureUpgradeSlotView>(
+                CRef(c), ferrox::NewString("StructureUpgradeSlotView"));
         });
     });
 }

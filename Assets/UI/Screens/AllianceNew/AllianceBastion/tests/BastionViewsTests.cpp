@@ -12,12 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests {
 namespace TARNWICK_TEST_UNIT {
 
 namespace Ex = Tarnwick::Game::Model::Tutorial::Exclusions;
 namespace W = Tarnwick::Game::Model::Warfare;
 using Tarnwick::Game::Model::Tutorial::Enums::UIElement;
+using Tarnwick::Game::Model::Tutorial::Enums::UIScreen;
 
 class BastionViewsTest : public RulesTest {};
 
@@ -229,6 +232,59 @@ TEST_F(BastionViewsTest, TheBaseScreenKeepsOneSubViewAliveAndReleasesTheSyncBloc
             lives.push_back(call);
     EXPECT_EQ(lives,
               (std::vector<std::string>{"preparation", "preparation gone", "war", "war gone"}));
+}
+
+// The music follows each switch of the sub-view; the tutorial hears the screen open and the map
+// switch to war, and its exclusion disables the three buttons together; a change of the
+// player's alliance leaves for the landing page.
+TEST_F(BastionViewsTest, TheBaseScreenPlaysTheMusicOfEachSwitchAndHearsTheTutorial) {
+    BastionWorld w(false);
+    SubViews views(w);
+    auto& log = *views.log;
+    auto music = ferrox::New<RecordingMusic>();
+    music->log = views.log;
+    auto& exclusions = *w.d.war.world.player.rules->GetExclusions();
+    ferrox::Ref<Ex::Exclusion> created = Ex::UI_OnScreenCreated::Create(
+        UIScreen::AllianceBase,
+        System::Action<UIScreen>::Bind(views.log, [](ShellLog* l, UIScreen screen) {
+            l->calls.push_back(screen == UIScreen::AllianceBase ? "tutorial: base" : "tutorial");
+        }));
+    ferrox::Ref<Ex::Exclusion> switched =
+        Ex::UI_OnMapSwitchedToWar::Create(log.Action("tutorial: war map"));
+    exclusions.AddExclusion(created);
+    exclusions.AddExclusion(switched);
+    auto screen = AllianceBastionScreenViewModel::New(
+        w.Digest(), music, views.Preparation(), views.War(), log.EnableScreen(),
+        log.Action("landing page"), log.Action("profile"), log.Action("back"), log.Action("help"),
+        w.Rules());
+    EXPECT_TRUE(screen->buttonsEnabled()->get_value());
+    w.d.StartWar();
+    screen->HandleOnSyncStopped();
+    ferrox::Ref<Ex::Exclusion> disabled =
+        Ex::UI_DisableElement::Create(UIElement::AllianceWarScreenButtons);
+    exclusions.AddExclusion(disabled);
+    screen->HandleChanged();
+    EXPECT_FALSE(screen->buttonsEnabled()->get_value());
+    screen->ClickBack();
+    screen->ClickProfile();
+    screen->ShowHelp();
+    std::vector<std::string> seen;
+    for (const auto& call : log.calls)
+        if (call != "preparation gone" && call != "war gone" && call != "preparation" &&
+            call != "war")
+            seen.push_back(call);
+    // The digest is synchronising when the screen opens: it starts blocked, and the stop
+    // releases it and switches to the war view.
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "music MenuTheme", "block", "tutorial: base", "release",
+                        "tutorial: war map", "music GameplayAlliance", "back", "profile", "help"}));
+    log.calls.clear();
+    w.d.player->allianceChanged.Raise();
+    EXPECT_NE(std::find(log.calls.begin(), log.calls.end(), "landing page"), log.calls.end());
+    screen->Destroy();
+    exclusions.RemoveExclusion(disabled);
+    exclusions.RemoveExclusion(switched);
+    exclusions.RemoveExclusion(created);
 }
 
 } // namespace TARNWICK_TEST_UNIT

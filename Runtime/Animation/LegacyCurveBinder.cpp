@@ -9,6 +9,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/ScriptingApiWrappers.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/SkinnedMeshRenderer.h"
@@ -210,6 +211,14 @@ uint32_t BindTypeOfNode(const TypeTree& node) {
     return kUnbound;
 }
 
+bool NodeLiesInsideInstance(FerroxBehaviour& behaviour, const TypeTree& node) {
+    ScriptingClassPtr cls = behaviour.GetClass();
+    const auto instance = reinterpret_cast<uintptr_t>(behaviour.GetInstance());
+    const auto address = reinterpret_cast<uintptr_t>(node.m_DirectPtr);
+    return cls != nullptr && instance != 0 && address >= instance &&
+           address - instance < ScriptingClassGetInstanceSize(cls);
+}
+
 // The component the key names on a game object, or the game object itself.
 Object* FindTargetObject(GameObject& go, const CurveKey& key) {
     if (key.classID == kClassMaterial)
@@ -302,11 +311,13 @@ bool LegacyCurveBinder::BindCurve(int classID, Object& targetObject, const std::
     const TypeTree* node = FindTypeTreeNodeByPath(*tree, attribute);
     if (node == nullptr)
         return false;
-    // Script fields live in the script instance: their generated node holds the address.
+    // Script fields live in the script instance: their generated node holds the address, and
+    // only an address inside the instance is the instance's own value.
     void* address = nullptr;
     if (node->m_ByteOffset != -1)
         address = reinterpret_cast<char*>(&targetObject) + node->m_ByteOffset;
-    else if (classID == kClassScript && node->m_DirectPtr != nullptr)
+    else if (classID == kClassScript && NodeLiesInsideInstance(
+                                            static_cast<FerroxBehaviour&>(targetObject), *node))
         address = node->m_DirectPtr;
     if (address == nullptr)
         return false;

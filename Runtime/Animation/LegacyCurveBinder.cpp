@@ -316,8 +316,8 @@ bool LegacyCurveBinder::BindCurve(int classID, Object& targetObject, const std::
     void* address = nullptr;
     if (node->m_ByteOffset != -1)
         address = reinterpret_cast<char*>(&targetObject) + node->m_ByteOffset;
-    else if (classID == kClassScript && NodeLiesInsideInstance(
-                                            static_cast<FerroxBehaviour&>(targetObject), *node))
+    else if (classID == kClassScript &&
+             NodeLiesInsideInstance(static_cast<FerroxBehaviour&>(targetObject), *node))
         address = node->m_DirectPtr;
     if (address == nullptr)
         return false;

@@ -301,7 +301,9 @@ bool LegacyCurveBinder::BindCurve(int classID, Object& targetObject, const std::
         GenerateTypeTreeOfObject(targetObject, *scriptTree, 0);
         tree = scriptTree.get();
     } else {
-        std::unique_ptr<TypeTree>& cached = m_Trees->trees[classID];
+        // Keyed by the object's own class: a key naming a base class (a renderer) reaches
+        // objects of several derived classes, whose fields lie at different offsets.
+        std::unique_ptr<TypeTree>& cached = m_Trees->trees[targetObject.GetClassID()];
         if (cached == nullptr) {
             cached = std::make_unique<TypeTree>();
             GenerateTypeTreeOfObject(targetObject, *cached, 0);

@@ -269,5 +269,31 @@ TEST_F(BinderTest, FieldsBlendShapesAndActiveStateBindAndWrite) {
     EXPECT_EQ(bound[6].bindWord, 0u);
 }
 
+// A key naming the renderer base class reaches a skinned and a plain mesh renderer: each is
+// bound through the fields of its own class, so a field only the skinned one has binds there
+// (whichever is bound first) and stays unbound on the other.
+TEST_F(BinderTest, FieldsAreFoundInTheTargetsOwnClass) {
+    Transform& root = Node("root", nullptr);
+    GameObject* skinned = CreateGameObject("skin", "Transform", "SkinnedMeshRenderer", nullptr);
+    GameObject* plain = CreateGameObject("plain", "Transform", "MeshRenderer", nullptr);
+    for (GameObject* go : {skinned, plain})
+        static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID))
+            ->SetParent(&root);
+    CurveKeyMap map;
+    const int skinnedFlag = map.Insert(CurveKey("skin", 25, "m_UpdateWhenOffscreen"));
+    const int plainFlag = map.Insert(CurveKey("plain", 25, "m_UpdateWhenOffscreen"));
+    LegacyCurveBinder binder;
+    std::vector<LegacyBoundCurve> bound;
+    std::vector<Transform*> animated;
+    int mask = 0;
+    binder.BindCurves(map, root, bound, animated, mask);
+    ASSERT_EQ(bound.size(), 2u);
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        skinned->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
+    EXPECT_EQ(bound[skinnedFlag].GetBindType(), kBindFloatToBool);
+    EXPECT_EQ(bound[skinnedFlag].targetObject, renderer);
+    EXPECT_EQ(bound[plainFlag].bindWord, 0u);
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

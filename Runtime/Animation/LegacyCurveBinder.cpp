@@ -70,14 +70,26 @@ void CurveKeyMap::Init() {
     m_Table->map.resize(1024);
 }
 
+namespace {
+// A key whose hash was never computed would be the map's empty or deleted key, which the
+// table cannot hold: its hash is computed here instead.
+CurveKey WithHash(const CurveKey& key) {
+    CurveKey hashed = key;
+    hashed.ComputeHash();
+    return hashed;
+}
+} // namespace
+
 int CurveKeyMap::Insert(const CurveKey& key) {
+    if (key.hash < 2)
+        return Insert(WithHash(key));
     const auto next = static_cast<int>(m_Table->map.size());
     return m_Table->map.insert({key, next}).first->second;
 }
 
 int CurveKeyMap::Find(const CurveKey& key) const {
     if (key.hash < 2)
-        return -1; // the reserved keys are no entries
+        return Find(WithHash(key));
     const auto it = m_Table->map.find(key);
     return it == m_Table->map.end() ? -1 : it->second;
 }

@@ -74,6 +74,25 @@ TEST(CurveKeyMap, IndicesFollowFirstInsertionAndKeysCompareEveryField) {
     EXPECT_EQ(map.Insert(CurveKey("arm", 4, "m_LocalRotation")), 0);
 }
 
+// A key filled in field by field, its hash never computed, would be the table's empty key:
+// the map hashes it instead, so it is stored and found like any other.
+TEST(CurveKeyMap, AKeyWithoutItsHashIsHashedOnTheWayIn) {
+    CurveKeyMap map;
+    CurveKey unhashed;
+    unhashed.path = "arm";
+    unhashed.classID = 4;
+    unhashed.attribute = "m_LocalScale";
+    ASSERT_EQ(unhashed.hash, 0u);
+    EXPECT_EQ(map.Insert(CurveKey("leg", 4, "m_LocalScale")), 0);
+    EXPECT_EQ(map.Insert(unhashed), 1);
+    EXPECT_EQ(map.Insert(unhashed), 1);
+    EXPECT_EQ(map.Find(CurveKey("arm", 4, "m_LocalScale")), 1);
+    EXPECT_EQ(map.Find(unhashed), 1);
+    unhashed.hash = 1; // the deleted key's hash
+    EXPECT_EQ(map.Find(unhashed), 1);
+    EXPECT_EQ(map.size(), 2u);
+}
+
 TEST(CurveKeyMap, GrowsPastItsFirstRoom) {
     CurveKeyMap map;
     for (int i = 0; i < 3000; ++i)

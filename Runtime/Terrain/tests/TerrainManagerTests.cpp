@@ -257,6 +257,24 @@ TEST_F(TerrainManagerTest, APatchRebuildsOnlyWhatItsFlagsMark) {
     }
 }
 
+// A patch renderer made while there is no pool comes from the heap and goes back there when
+// its list is cleared after a pool came: the pool never hands its block out.
+TEST_F(TerrainManagerTest, APatchRendererGoesBackWhereItCameFrom) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const AABB bounds{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
+    IntermediateRendererList list;
+    DestroyQuadTreeNodeRendererPool();
+    const QuadTreeNodeRenderer* heapMade =
+        AddQuadTreeNodeRenderer(identity, bounds, 0, 0, false, false, &list);
+    CreateQuadTreeNodeRendererPool();
+    list.ClearFrom(0);
+    const QuadTreeNodeRenderer* poolMade =
+        AddQuadTreeNodeRenderer(identity, bounds, 0, 0, false, false, &list);
+    EXPECT_NE(poolMade, heapMade);
+    list.ClearFrom(0);
+}
+
 TEST_F(TerrainManagerTest, RendererSetsAgeOutAfterAHundredFramesUnused) {
     TerrainInstance* t = MakeTerrain(m_Data);
     Camera* camera = MakeCamera(Vector3f(32, 50, 32));

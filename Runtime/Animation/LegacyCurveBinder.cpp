@@ -9,6 +9,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectTypeTree.h"
 #include "Ferrox/FerroxBehaviour.h"
+#include "Ferrox/ScriptingApiWrappers.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "Meshes/Mesh.h"
 #include "Meshes/SkinnedMeshRenderer.h"
@@ -69,14 +70,26 @@ void CurveKeyMap::Init() {
     m_Table->map.resize(1024);
 }
 
+namespace {
+// A key whose hash was never computed would be the map's empty or deleted key, which the
+// table cannot hold: its hash is computed here instead.
+CurveKey WithHash(const CurveKey& key) {
+    CurveKey hashed = key;
+    hashed.ComputeHash();
+    return hashed;
+}
+} // namespace
+
 int CurveKeyMap::Insert(const CurveKey& key) {
+    if (key.hash < 2)
+        return Insert(WithHash(key));
     const auto next = static_cast<int>(m_Table->map.size());
     return m_Table->map.insert({key, next}).first->second;
 }
 
 int CurveKeyMap::Find(const CurveKey& key) const {
     if (key.hash < 2)
-        return -1; // the reserved keys are no entries
+        return Find(WithHash(key));
     const auto it = m_Table->map.find(key);
     return it == m_Table->map.end() ? -1 : it->second;
 }
@@ -210,6 +223,14 @@ uint32_t BindTypeOfNode(const TypeTree& node) {
     return kUnbound;
 }
 
+bool NodeLiesInsideInstance(FerroxBehaviour& behaviour, const TypeTree& node) {
+    ScriptingClassPtr cls = behaviour.GetClass();
+    const auto instance = reinterpret_cast<uintptr_t>(behaviour.GetInstance());
+    const auto address = reinterpret_cast<uintptr_t>(node.m_DirectPtr);
+    return cls != nullptr && instance != 0 && address >= instance &&
+           address - instance < ScriptingClassGetInstanceSize(cls);
+}
+
 // The component the key names on a game object, or the game object itself.
 Object* FindTargetObject(GameObject& go, const CurveKey& key) {
     if (key.classID == kClassMaterial)
@@ -292,7 +313,9 @@ bool LegacyCurveBinder::BindCurve(int classID, Object& targetObject, const std::
         GenerateTypeTreeOfObject(targetObject, *scriptTree, 0);
         tree = scriptTree.get();
     } else {
-        std::unique_ptr<TypeTree>& cached = m_Trees->trees[classID];
+        // Keyed by the object's own class: a key naming a base class (a renderer) reaches
+        // objects of several derived classes, whose fields lie at different offsets.
+        std::unique_ptr<TypeTree>& cached = m_Trees->trees[targetObject.GetClassID()];
         if (cached == nullptr) {
             cached = std::make_unique<TypeTree>();
             GenerateTypeTreeOfObject(targetObject, *cached, 0);
@@ -302,11 +325,13 @@ bool LegacyCurveBinder::BindCurve(int classID, Object& targetObject, const std::
     const TypeTree* node = FindTypeTreeNodeByPath(*tree, attribute);
     if (node == nullptr)
         return false;
-    // Script fields live in the script instance: their generated node holds the address.
+    // Script fields live in the script instance: their generated node holds the address, and
+    // only an address inside the instance is the instance's own value.
     void* address = nullptr;
     if (node->m_ByteOffset != -1)
         address = reinterpret_cast<char*>(&targetObject) + node->m_ByteOffset;
-    else if (classID == kClassScript && node->m_DirectPtr != nullptr)
+    else if (classID == kClassScript &&
+             NodeLiesInsideInstance(static_cast<FerroxBehaviour&>(targetObject), *node))
         address = node->m_DirectPtr;
     if (address == nullptr)
         return false;

@@ -47,7 +47,8 @@ public:
 
     // Empty, with room for 1024 keys.
     void Init();
-    // The key's index; a new key gets the number of keys before it. The key's hash must be set.
+    // The key's index; a new key gets the number of keys before it. A key whose hash was never
+    // computed (below 2) is hashed here.
     int Insert(const CurveKey& key);
     // The key's index, or -1.
     int Find(const CurveKey& key) const;

@@ -18,7 +18,8 @@ public:
     // Start-up: the component-added message handler.
     static void InitializeClass();
 
-    // The DSPs of the game object's filters onto FX_IgnoreVol (no filter kind is built yet).
+    // The DSPs of the game object's filters (built-in and script ones) onto FX_IgnoreVol, in
+    // component order.
     void ApplyFilters();
     void ReleaseFilters();
     void UpdateAttributes();

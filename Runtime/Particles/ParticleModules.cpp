@@ -485,7 +485,7 @@ void ClampVelocityModule::CheckConsistency() {
     dampen = dampen < 0.0f || std::isnan(dampen) ? 0.0f : std::min(1.0f, dampen);
     for (MinMaxCurve* c : {&x, &y, &z, &magnitude}) {
         c->scalar = c->scalar > 0.0f ? c->scalar : 0.0f;
-        c->BuildFastForm(c->scalar, c->minMaxState);
+        c->fastFormValid = c->BuildFastForm(c->scalar, c->minMaxState);
     }
 }
 

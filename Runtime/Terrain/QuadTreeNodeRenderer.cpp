@@ -42,9 +42,12 @@ void DestroyQuadTreeNodeRendererPool() {
 QuadTreeNodeRenderer* AddQuadTreeNodeRenderer(const Matrix4x4f& matrix, const AABB& bounds,
                                               int materialID, int layer, bool castShadows,
                                               bool receiveShadows, IntermediateRendererList* list) {
-    void* block =
-        g_Pool != nullptr ? g_Pool->Allocate() : ::operator new(sizeof(QuadTreeNodeRenderer));
+    void* block = g_Pool != nullptr ? g_Pool->Allocate() : nullptr;
+    const bool fromPool = block != nullptr;
+    if (!fromPool)
+        block = ::operator new(sizeof(QuadTreeNodeRenderer));
     auto* renderer = new (block) QuadTreeNodeRenderer();
+    renderer->m_FromPool = fromPool;
     renderer->MeshIntermediateRenderer::Initialize(matrix, nullptr, bounds, materialID, layer,
                                                    castShadows, receiveShadows, 0);
     (list != nullptr ? *list : GetSceneIntermediateRenderers()).Add(*renderer, layer);
@@ -52,13 +55,15 @@ QuadTreeNodeRenderer* AddQuadTreeNodeRenderer(const Matrix4x4f& matrix, const AA
 }
 
 void QuadTreeNodeRenderer::Destroy() {
-    // The pool the renderer came from may be gone already (shutdown order): the heap then.
-    MemoryPool* pool = g_Pool;
+    // A heap renderer (made while there was no pool) goes back to the heap even once a pool
+    // exists: the pool would hand the block out again and never free it. Pool renderers are
+    // destroyed before the pool (the module clears the lists first).
+    const bool fromPool = m_FromPool;
     this->~QuadTreeNodeRenderer();
-    if (pool != nullptr)
-        pool->Deallocate(this);
-    else
+    if (!fromPool)
         ::operator delete(this);
+    else if (g_Pool != nullptr)
+        g_Pool->Deallocate(this);
 }
 
 void QuadTreeNodeRenderer::Render(int subMeshIndex, const ChannelAssigns& channels) {

@@ -22,8 +22,14 @@ public:
     void Destroy() override;
 
 private:
+    friend QuadTreeNodeRenderer* AddQuadTreeNodeRenderer(const Matrix4x4f&, const AABB&, int, int,
+                                                         bool, bool, IntermediateRendererList*);
+
     TerrainRenderer* m_TerrainRenderer = nullptr;
     TerrainPatch* m_Node = nullptr;
+    // Made from the pool (else from the heap): its memory goes back where it came from, whether
+    // or not a pool exists when it is destroyed.
+    bool m_FromPool = false;
 };
 
 // A patch renderer placed in `list` (the scene's one-frame list when null).

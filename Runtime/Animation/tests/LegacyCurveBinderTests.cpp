@@ -74,6 +74,25 @@ TEST(CurveKeyMap, IndicesFollowFirstInsertionAndKeysCompareEveryField) {
     EXPECT_EQ(map.Insert(CurveKey("arm", 4, "m_LocalRotation")), 0);
 }
 
+// A key filled in field by field, its hash never computed, would be the table's empty key:
+// the map hashes it instead, so it is stored and found like any other.
+TEST(CurveKeyMap, AKeyWithoutItsHashIsHashedOnTheWayIn) {
+    CurveKeyMap map;
+    CurveKey unhashed;
+    unhashed.path = "arm";
+    unhashed.classID = 4;
+    unhashed.attribute = "m_LocalScale";
+    ASSERT_EQ(unhashed.hash, 0u);
+    EXPECT_EQ(map.Insert(CurveKey("leg", 4, "m_LocalScale")), 0);
+    EXPECT_EQ(map.Insert(unhashed), 1);
+    EXPECT_EQ(map.Insert(unhashed), 1);
+    EXPECT_EQ(map.Find(CurveKey("arm", 4, "m_LocalScale")), 1);
+    EXPECT_EQ(map.Find(unhashed), 1);
+    unhashed.hash = 1; // the deleted key's hash
+    EXPECT_EQ(map.Find(unhashed), 1);
+    EXPECT_EQ(map.size(), 2u);
+}
+
 TEST(CurveKeyMap, GrowsPastItsFirstRoom) {
     CurveKeyMap map;
     for (int i = 0; i < 3000; ++i)
@@ -267,6 +286,32 @@ TEST_F(BinderTest, FieldsBlendShapesAndActiveStateBindAndWrite) {
     EXPECT_TRUE(skinned->IsSelfActive());
 
     EXPECT_EQ(bound[6].bindWord, 0u);
+}
+
+// A key naming the renderer base class reaches a skinned and a plain mesh renderer: each is
+// bound through the fields of its own class, so a field only the skinned one has binds there
+// (whichever is bound first) and stays unbound on the other.
+TEST_F(BinderTest, FieldsAreFoundInTheTargetsOwnClass) {
+    Transform& root = Node("root", nullptr);
+    GameObject* skinned = CreateGameObject("skin", "Transform", "SkinnedMeshRenderer", nullptr);
+    GameObject* plain = CreateGameObject("plain", "Transform", "MeshRenderer", nullptr);
+    for (GameObject* go : {skinned, plain})
+        static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID))
+            ->SetParent(&root);
+    CurveKeyMap map;
+    const int skinnedFlag = map.Insert(CurveKey("skin", 25, "m_UpdateWhenOffscreen"));
+    const int plainFlag = map.Insert(CurveKey("plain", 25, "m_UpdateWhenOffscreen"));
+    LegacyCurveBinder binder;
+    std::vector<LegacyBoundCurve> bound;
+    std::vector<Transform*> animated;
+    int mask = 0;
+    binder.BindCurves(map, root, bound, animated, mask);
+    ASSERT_EQ(bound.size(), 2u);
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        skinned->QueryComponentExactClass(SkinnedMeshRenderer::kClassID));
+    EXPECT_EQ(bound[skinnedFlag].GetBindType(), kBindFloatToBool);
+    EXPECT_EQ(bound[skinnedFlag].targetObject, renderer);
+    EXPECT_EQ(bound[plainFlag].bindWord, 0u);
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -10,6 +10,7 @@
 
 #include "Animation/AnimationClip.h"
 #include "Animation/AnimationEvent.h"
+#include "Animation/LegacyCurveBinder.h"
 #include "Animator/AnimationBindingCache.h"
 #include "Animator/Animator.h"
 #include "Animator/AnimatorController.h"
@@ -169,6 +170,40 @@ TEST_F(AnimationScriptFieldTest, FloatAndBooleanFieldsOfTheInstance) {
         GenericAnimationBindingCache::BindFloatCurve(Binding("m_Speed", script), transform, again),
         kBoundFloatValue);
     EXPECT_EQ(GenericAnimationBindingCache::ScriptRecordCount(), 1u);
+}
+
+// The legacy binder finds script fields by name in a tree generated for the behaviour and
+// writes through the address inside its instance.
+TEST_F(AnimationScriptFieldTest, LegacyBinderWritesFieldsOfTheInstance) {
+    FerroxBehaviour* behaviour = Add("Animated");
+    ASSERT_NE(behaviour, nullptr);
+    const int script = behaviour->GetScriptInstanceID();
+    CurveKeyMap map;
+    const int speed = map.Insert(CurveKey("", 114, "m_Speed", script));
+    const int armed = map.Insert(CurveKey("", 114, "m_Armed", script));
+    const int count = map.Insert(CurveKey("", 114, "m_Count", script));
+    const int otherScript = map.Insert(CurveKey("", 114, "m_Speed", script + 1));
+    LegacyCurveBinder binder;
+    std::vector<LegacyBoundCurve> bound;
+    std::vector<::Transform*> animated;
+    int channels = -1;
+    binder.BindCurves(map, TransformOf(*go), bound, animated, channels);
+    ASSERT_EQ(bound.size(), 4u);
+    EXPECT_EQ(channels, 0);
+    EXPECT_TRUE(animated.empty());
+
+    EXPECT_EQ(bound[speed].GetBindType(), kBindFloat);
+    EXPECT_EQ(bound[speed].targetObject, behaviour);
+    EXPECT_EQ(bound[speed].target, &Instance(*behaviour)->m_Speed);
+    EXPECT_TRUE(SetLegacyBoundValue(bound[speed], 1.5f));
+    EXPECT_EQ(Instance(*behaviour)->m_Speed, 1.5f);
+    EXPECT_EQ(bound[armed].GetBindType(), kBindFloatToBool);
+    EXPECT_TRUE(SetLegacyBoundValue(bound[armed], 0.5f));
+    EXPECT_TRUE(Instance(*behaviour)->m_Armed);
+    // An int field has no bind type; a key of another script finds no behaviour.
+    EXPECT_EQ(bound[count].bindWord, 0u);
+    EXPECT_EQ(bound[otherScript].bindWord, 0u);
+    EXPECT_FALSE(SetLegacyBoundValue(bound[count], 1.0f));
 }
 
 TEST_F(AnimationScriptFieldTest, ReferencesHoldEngineObjectsOfTheFieldsClass) {

@@ -9,10 +9,12 @@
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
+#include "Meshes/Mesh.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Transform.h"
 #include "Terrain/QuadTreeNodeRenderer.h"
 #include "Terrain/TerrainData.h"
+#include "Terrain/TerrainIndexGenerator.h"
 #include "Terrain/TerrainInstance.h"
 #include "Terrain/TerrainManager.h"
 #include "Terrain/TerrainModule.h"
@@ -195,6 +197,82 @@ TEST_F(TerrainManagerTest, AStaticViewRebuildsNothingAndMeshesAreRecycled) {
     static_cast<QuadTreeNodeRenderer*>(nodes.nodes[0].renderer)->Render(0, channels);
     EXPECT_EQ(renderer->GetFreeMeshCount(), 0u);
     EXPECT_EQ(renderer->GetPatch(0, 0, 1)->mesh, mesh);
+}
+
+// A drawn patch rebuilds only what its flags mark: with none it draws what its mesh holds, with
+// the index flag alone it keeps its vertices and takes the strip of its new edge mask, with the
+// vertex flag alone it reads the heights again and keeps its strip.
+TEST_F(TerrainManagerTest, APatchRebuildsOnlyWhatItsFlagsMark) {
+    struct Case {
+        const char* name;
+        uint8_t flags;
+        bool verticesRebuilt;
+        bool indicesRebuilt;
+    };
+    const Case cases[] = {
+        {"no flag", 0, false, false},
+        {"indices only", kPatchIndicesDirty, false, true},
+        {"vertices only", kPatchVerticesDirty, true, false},
+    };
+    TerrainInstance* t = MakeTerrain(m_Data);
+    t->m_HeightmapMaximumLOD = 10;
+    Camera* camera = MakeCamera(Vector3f(32, 0, 32));
+    CullNodeListView nodes = Cull(*camera);
+    ASSERT_EQ(nodes.count, 1);
+    auto* patch = static_cast<QuadTreeNodeRenderer*>(nodes.nodes[0].renderer);
+    TerrainPatch* root = t->GetTerrainRenderer(*camera)->GetPatch(0, 0, 2);
+    ChannelAssigns channels;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The flat terrain, built afresh.
+        for (int16_t& h : m_Data->GetHeightmap().GetHeights())
+            h = 0;
+        root->flags = kPatchVerticesDirty | kPatchIndicesDirty;
+        patch->Render(0, channels);
+        auto* mesh = static_cast<Mesh*>(ResolveInstanceID(root->mesh));
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_EQ(mesh->GetVertexCount(), 17 * 17);
+        const std::vector<uint8_t> oldIndices = mesh->GetIndexBuffer();
+
+        // Raise the terrain and give the patch another edge mask behind its back.
+        for (int16_t& h : m_Data->GetHeightmap().GetHeights())
+            h = 3276;
+        const int newMask = root->edgeMask == 0 ? 15 : 0;
+        root->edgeMask = newMask;
+        root->flags = c.flags;
+        patch->Render(0, channels);
+        EXPECT_EQ(root->flags & (kPatchVerticesDirty | kPatchIndicesDirty), 0);
+
+        std::vector<Vector3f> positions(size_t(mesh->GetVertexCount()));
+        mesh->GetVertexPositions(positions.data());
+        const float expectedHeight = c.verticesRebuilt ? 3276.0f * 10.0f / 32766.0f : 0.0f;
+        EXPECT_FLOAT_EQ(positions[0].y, expectedHeight);
+        EXPECT_FLOAT_EQ(positions[17 * 17 - 1].y, expectedHeight);
+        uint32_t count = 0;
+        const uint16_t* strip = TerrainIndexGenerator::GetIndexBuffer(newMask, &count);
+        const std::vector<uint8_t> newStrip(reinterpret_cast<const uint8_t*>(strip),
+                                            reinterpret_cast<const uint8_t*>(strip + count));
+        EXPECT_EQ(mesh->GetIndexBuffer() == newStrip, c.indicesRebuilt);
+        EXPECT_EQ(mesh->GetIndexBuffer() == oldIndices, !c.indicesRebuilt);
+    }
+}
+
+// A patch renderer made while there is no pool comes from the heap and goes back there when
+// its list is cleared after a pool came: the pool never hands its block out.
+TEST_F(TerrainManagerTest, APatchRendererGoesBackWhereItCameFrom) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    const AABB bounds{Vector3f(0, 0, 0), Vector3f(1, 1, 1)};
+    IntermediateRendererList list;
+    DestroyQuadTreeNodeRendererPool();
+    const QuadTreeNodeRenderer* heapMade =
+        AddQuadTreeNodeRenderer(identity, bounds, 0, 0, false, false, &list);
+    CreateQuadTreeNodeRendererPool();
+    list.ClearFrom(0);
+    const QuadTreeNodeRenderer* poolMade =
+        AddQuadTreeNodeRenderer(identity, bounds, 0, 0, false, false, &list);
+    EXPECT_NE(poolMade, heapMade);
+    list.ClearFrom(0);
 }
 
 TEST_F(TerrainManagerTest, RendererSetsAgeOutAfterAHundredFramesUnused) {

@@ -617,6 +617,13 @@ std::string ReadRefreshRate(const char* value, HostOptionReading& reading) {
     return {};
 }
 
+std::string ReadRestCheck(const char* value, HostOptionReading& reading) {
+    int& frames = reading.options.restFrames;
+    if (value == nullptr || !ParseCount(value, false, frames) || frames > 100000)
+        return "-restcheck needs a frame count from 1 to 100000";
+    return {};
+}
+
 std::string ReadLayoutCheck(const char* value, HostOptionReading& reading) {
     if (value == nullptr || value[0] == '\0' || value[0] == '-')
         return "-layoutcheck needs a file path";
@@ -652,6 +659,7 @@ const struct {
     {"-screenshot", &ReadScreenshot},
     {"-until", &ReadUntil},
     {"-drawevery", &ReadDrawEvery},
+    {"-restcheck", &ReadRestCheck},
     {"-refreshrate", &ReadRefreshRate},
     {"-paced",
      [](const char*, HostOptionReading& reading) {
@@ -772,6 +780,9 @@ HostOptionsResult ParseHostOptions(int argc, const char* const* argv, HostOption
         return HostOptionsResult::kHelp;
     if (!options.screenshotPath.empty() && options.screenshotFrame == 0 && options.frames == 0)
         return fail("-screenshot without @FRAME takes the last frame of -frames: give -frames N");
+    if (options.restFrames > 0 && (options.screenshotPath.empty() || options.screenshotFrame != 0))
+        return fail("-restcheck takes the picture of the last frame again: give -screenshot PATH "
+                    "without @FRAME");
     if (options.frames > 0 && options.screenshotFrame > options.frames)
         return fail("-screenshot: frame " + std::to_string(options.screenshotFrame) +
                     " is after the last frame (" + std::to_string(options.frames) + ")");
@@ -848,6 +859,11 @@ void HeadlessAppController::DidRenderStep(bool drew, uint64_t) {
 void HeadlessAppController::RequestScreenshot(std::string path, int frame) {
     m_ScreenshotPath = std::move(path);
     m_ScreenshotFrame = frame;
+}
+
+void HeadlessAppController::RequestRestPicture(std::string path, int frames) {
+    m_RestPath = std::move(path);
+    m_RestFramesLeft = frames;
 }
 
 void HeadlessAppController::RequestTaps(std::vector<HostTap> taps) {
@@ -1060,7 +1076,7 @@ void HeadlessAppController::WillRunFrame(int index) {
         Tarnwick::Platform::DisplayLink* link = GetDisplayLink();
         AdvanceVirtualClock(link != nullptr ? link->FrameInterval() : 1);
     }
-    if (m_Layouts && !m_LastFrameQueued)
+    if (m_Layouts && !m_LastFrameQueued && !m_Resting)
         m_Layouts->WillRunFrame(index, false);
     m_DrawThisFrame = index % m_DrawEvery == 0 || m_DrawNextFrame || m_LastFrameQueued;
     m_DrawNextFrame = false;
@@ -1085,6 +1101,17 @@ void HeadlessAppController::WillRunFrame(int index) {
             input->m_ShouldQuit = true;
         return;
     }
+    // Past the run's last frame, only the clock moves until the second picture.
+    if (m_Resting) {
+        if (--m_RestFramesLeft <= 0) {
+            QueueScreenshot(m_RestPath.c_str(), 1);
+            m_DrawThisFrame = true;
+            m_LastFrameQueued = true;
+            if (InputManager* input = GetInputManagerPtr())
+                input->m_ShouldQuit = true;
+        }
+        return;
+    }
     // The final state shown during the previous frame: this frame draws it finished and is the
     // last.
     const bool afterFinal = m_FinalShown && --m_FinalFramesLeft <= 0;
@@ -1097,6 +1124,10 @@ void HeadlessAppController::WillRunFrame(int index) {
         if (m_Layouts)
             m_Layouts->WillRunFrame(index, true);
         m_DrawThisFrame = true;
+        if (m_RestFramesLeft > 0) {
+            m_Resting = true;
+            return;
+        }
         m_LastFrameQueued = true;
         if (InputManager* input = GetInputManagerPtr())
             input->m_ShouldQuit = true;
@@ -1260,6 +1291,12 @@ int RunHeadlessHost(const HostOptions& options, HostWindow* window) {
         controller.RequestScreenshot(error ? options.screenshotPath
                                            : shot.lexically_normal().string(),
                                      options.screenshotFrame);
+        if (options.restFrames > 0) {
+            std::filesystem::path rest =
+                error ? std::filesystem::path(options.screenshotPath) : shot.lexically_normal();
+            rest.replace_extension(".rest.png");
+            controller.RequestRestPicture(rest.string(), options.restFrames);
+        }
     }
     // Offline emulation unless the option or the application folder's app-info file turns it
     // off; read before the game's container is first used.

@@ -53,6 +53,10 @@ struct HostOptions {
     // -frames). Empty path: no screenshot.
     std::string screenshotPath;
     int screenshotFrame = 0;
+    // "-restcheck FRAMES": with the last frame's picture, the run goes on FRAMES frames more,
+    // doing nothing else, and takes the picture again as PATH's stem + ".rest.png": a picture
+    // of a screen at rest is the same (scripts/screens compares them).
+    int restFrames = 0;
     // "-online": start against the backend instead of the offline emulation.
     bool online = false;
     // "-settled": the offline start's new player is past the tutorial, with a faction, agents,
@@ -141,6 +145,8 @@ public:
     // Requests a screenshot to the path (absolute: start-up changes the current directory)
     // before frame `frame` (from 1; 0: the last of the frame limit) runs.
     void RequestScreenshot(std::string path, int frame);
+    // After the last frame, `frames` frames more, then a second picture to `path`.
+    void RequestRestPicture(std::string path, int frames);
     ~HeadlessAppController() override;
     void PreStartOndra() override {}
     void ShouldAttachRenderDelegate() override {}
@@ -204,6 +210,9 @@ private:
     int m_FrameLimit;
     std::string m_ScreenshotPath;
     int m_ScreenshotFrame = 0;
+    std::string m_RestPath;
+    int m_RestFramesLeft = 0;
+    bool m_Resting = false; // past the run's last frame, before the second picture
     HostFrameSummary m_Summary;
     double m_TotalMilliseconds = 0;
     bool m_GameStarted = false;

@@ -489,6 +489,17 @@ TEST(HostOptions, ParsingTable) {
         {{"tarnwick", "-drawevery", "1001"}, R::kError, 0, "", 0, "from 1 to 1000"},
         {{"tarnwick", "-drawevery", "8x"}, R::kError, 0, "", 0, "from 1 to 1000"},
         {{"tarnwick", "-drawevery", "-frames", "2"}, R::kError, 0, "", 0, "from 1 to 1000"},
+        // The picture of the last frame taken again, frames later.
+        {{"tarnwick", "-restcheck"}, R::kError, 0, "", 0, "-restcheck needs"},
+        {{"tarnwick", "-restcheck", "0"}, R::kError, 0, "", 0, "from 1 to 100000"},
+        {{"tarnwick", "-restcheck", "6"}, R::kError, 0, "", 0, "give -screenshot PATH"},
+        {{"tarnwick", "-restcheck", "6", "-screenshot", "a@3"}, R::kError, 0, "", 0, "@FRAME"},
+        {{"tarnwick", "-restcheck", "6", "-frames", "9", "-screenshot", "a"},
+         R::kRun,
+         9,
+         "a",
+         0,
+         ""},
         // A wait for a log line: a file, '=', a text, then the settle frames.
         {{"tarnwick", "-await"}, R::kError, 0, "", 0, "FILE=TEXT"},
         {{"tarnwick", "-await", "log.txt"}, R::kError, 0, "", 0, "FILE=TEXT"},
@@ -695,7 +706,7 @@ TEST(HostOptions, ParsingTable) {
     for (const char* option :
          {"-datafolder", "-frames", "-screenshot PATH[@FRAME]", "-online", "-settled",
           "-tap STATE:X,Y", "-command STATE:NAME", "-type STATE:TEXT", "-until STATE[@FRAMES]",
-          "-drawevery N", "-refreshrate HZ", "-paced", "--help"})
+          "-drawevery N", "-restcheck FRAMES", "-refreshrate HZ", "-paced", "--help"})
         EXPECT_NE(std::string(HostUsage()).find(option), std::string::npos) << option;
 }
 

@@ -38,7 +38,20 @@ with_layout_record() {
 # backend has answered what the frames before sent, and has logged it (an -await on its log).
 # A run still waiting for a step or its final state after 20 minutes (the frames, not the wall
 # clock, normally end a run that goes wrong) says what it waited for and what it saw, and fails.
-run_player() { with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 "$@"; }
+# With TARNWICK_REST_CHECK=FRAMES (scripts/screens) a run that takes its last frame's picture
+# takes it again FRAMES frames later (-restcheck), beside it as NAME.rest.png.
+run_player() {
+  local rest=() arg previous=""
+  if [ -n "${TARNWICK_REST_CHECK:-}" ]; then
+    for arg in "$@"; do
+      if [ "$previous" = -screenshot ] && [[ $arg != *@* ]]; then
+        rest=(-restcheck "$TARNWICK_REST_CHECK")
+      fi
+      previous=$arg
+    done
+  fi
+  with_layout_record "$tarnwick" -drawevery 60 -timeout 1200 ${rest[@]+"${rest[@]}"} "$@"
+}
 player=run_player
 rm -rf "$work"
 mkdir -p "$work"

@@ -24,6 +24,11 @@ const CommandLineOption kOptions[] = {
      "draw only every Nth frame (default 1: every frame), besides the captured ones, the frame "
      "after each screen state has shown and the last",
      Layer::kHost},
+    {"-restcheck", nullptr, "FRAMES",
+     "with -screenshot of the last frame: FRAMES frames more after it, where nothing else "
+     "happens, then the same picture again as PATH's name with \".rest.png\" (a screen at rest "
+     "looks the same)",
+     Layer::kHost},
     {"-refreshrate", nullptr, "HZ",
      "the headless display's refresh rate (default 60): each refresh moves the engine's clock "
      "on by 1/HZ s whatever the frame costs, and frames follow each other without waiting (a "

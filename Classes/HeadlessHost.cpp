@@ -852,7 +852,7 @@ void HeadlessAppController::UseVirtualClock(int refreshRate) {
 
 void HeadlessAppController::DidRenderStep(bool drew, uint64_t) {
     // An undrawn frame presents nothing: its fixed steps are counted here.
-    if (!drew)
+    if (!drew && !m_RestFrameRunning)
         m_Summary.fixedSteps += GetPlayerLoopTimings().fixedSteps;
 }
 
@@ -1103,6 +1103,7 @@ void HeadlessAppController::WillRunFrame(int index) {
     }
     // Past the run's last frame, only the clock moves until the second picture.
     if (m_Resting) {
+        m_RestFrameRunning = true;
         if (--m_RestFramesLeft <= 0) {
             QueueScreenshot(m_RestPath.c_str(), 1);
             m_DrawThisFrame = true;
@@ -1135,6 +1136,10 @@ void HeadlessAppController::WillRunFrame(int index) {
 }
 
 void HeadlessAppController::DidRunFrame(double milliseconds) {
+    // The frames after the last one, before the second picture, are not the run's: its report
+    // (the frames it took, their times) stays what it is without them.
+    if (m_RestFrameRunning)
+        return;
     ++m_Summary.frames;
     m_TotalMilliseconds += milliseconds;
     if (milliseconds > m_Summary.longestMilliseconds)
@@ -1150,6 +1155,8 @@ void HeadlessAppController::DidLoadFirstLevel(double milliseconds) {
 }
 
 void HeadlessAppController::DidCompleteFrame(const OndraFrameStats& stats) {
+    if (m_RestFrameRunning)
+        return;
     m_Summary.fixedSteps += stats.fixedSteps;
     m_Summary.fixedBehaviourUpdate += Ms(stats.fixedBehaviourUpdate);
     m_Summary.fixedPhysics += Ms(stats.fixedPhysics);

@@ -212,7 +212,8 @@ private:
     int m_ScreenshotFrame = 0;
     std::string m_RestPath;
     int m_RestFramesLeft = 0;
-    bool m_Resting = false; // past the run's last frame, before the second picture
+    bool m_Resting = false;          // past the run's last frame, before the second picture
+    bool m_RestFrameRunning = false; // a frame of those is running: the run's report skips it
     HostFrameSummary m_Summary;
     double m_TotalMilliseconds = 0;
     bool m_GameStarted = false;

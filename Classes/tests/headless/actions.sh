@@ -150,7 +150,7 @@ run chat-offline -tap "HomeUIState:$chat@40" -tap "ChatUIState:$input@60" \
   -type "ChatUIState:hello agents@10" -tap "ChatUIState:$send@10" \
   -tap 'ChatUIState:#MessageDialog(Clone)/closeButton@60' \
   -tap 'ChatUIState:#ChatDialog(Clone)/CloseButton@40' \
-  -tap 'ChatUIState:#HomeView(Clone)/ItemsGrid/00/Button@40' -until GlobeUIState@30
+  -tap 'ChatUIState:#HomeView(Clone)/ItemsGrid/00/Button@40' -until GlobeUIState@120
 grep -q '^touch: MessageDialog(Clone)/closeButton at ' "$work/chat-offline-stdout.txt" ||
   fail "chat-offline: Submit said nothing"
 [ "$(sed -n '/^screen: ChatUIState$/,$s/^screen: //p' "$work/chat-offline-stdout.txt" |

@@ -34,7 +34,7 @@ online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_butto
   -tap "$heal:667,495@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"
 order_passed "$player_id" PurchaseAgentHealOrder
-online_run agents-bar AgentsScreenUIState@60 -tap "HomeUIState:$agents_button@40"
+online_run agents-bar AgentsScreenUIState@150 -tap "HomeUIState:$agents_button@40"
 online_run agents-bar-dossier AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:473,608@60
 # The first agent's dossier shows its gear bonus's item, alone in the middle of the gear row at

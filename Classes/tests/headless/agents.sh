@@ -8,7 +8,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # Ends 60 frames after the screen shows: the tab's entry has played its pager and slots.
 # shellcheck disable=SC2046
-open_screen agents-assign AgentsScreenUIState@60 \
+open_screen agents-assign AgentsScreenUIState@150 \
   $(after_level_up NavigateToShopBank=None NavigateToAgentListCommand)
 # The screen's dialogs opened by taps (pixels of the 1334 x 750 landscape picture) once the tab's
 # entry has played: the first card's button opens that agent's dossier, the first team slot's

@@ -92,7 +92,7 @@ settled_run() { # name, the player's options
 }
 settled_run blocked-taps -command HomeUIState:ShowAgentPicker@10 \
   -tap "AgentPickerUIState:$store_button@30" -tap "AgentPickerUIState:$picker_close@30" \
-  -tap "AgentPickerUIState:$store_button@40" -until MysteryBoxStoreUIState
+  -tap "AgentPickerUIState:$store_button@40" -until MysteryBoxStoreUIState@120
 screens=$(sed -n '/^screen: AgentPickerUIState$/,$s/^screen: //p' "$work/blocked-taps-stdout.txt" |
   grep -v '^AgentLvlUpNotificationUIState$' | tr '\n' ' ')
 [ "$screens" = "AgentPickerUIState StoreUIState MysteryBoxStoreUIState " ] ||

@@ -21,22 +21,23 @@ tiles=("508,404 AgentsScreenUIState" "838,404 GearShopScreenUIState" "1167,256 F
 # queue for the new agent opens over the first screen after home: the first run closes it (its
 # close button), goes back home (the main bar's back button) and taps the tile again, so its
 # picture shows the screen alone; the later runs meet no dialog (it was closed by the first).
-# Each picture waits for its screen's lists to have slid in and sprung to their place (a
-# second). The gear shop's first visit shows its categories closed: its run opens the first (its
-# header at the list's top, see commands.sh), pictured once its rows have drawn.
+# Each picture waits for its screen's lists to have slid in and sprung to their place (two and
+# a half seconds: the agents' team carousel springs that long). The gear shop's first visit
+# shows its categories closed: its run opens the first (its header at the list's top, see
+# commands.sh), pictured once its rows have drawn.
 level_up=AgentLvlUpNotificationUIState
 first=true
 for tile in "${tiles[@]}"; do
   point=${tile% *} screen=${tile#* }
   if $first; then
-    online_run "$screen" "$screen@60" -tap "HomeUIState:$point@40" -tap "$level_up:667,567@30" \
+    online_run "$screen" "$screen@150" -tap "HomeUIState:$point@40" -tap "$level_up:667,567@30" \
       -tap "$level_up:68,154@60" -tap "HomeUIState:$point@40"
   elif [ "$screen" = GearShopScreenUIState ]; then
     # shellcheck disable=SC2046 # the words of settle_on are the options
     online_run "$screen" "$screen" -tap "HomeUIState:$point@40" -tap "$screen:676,244@60" \
       $(settle_on "$screen" "$screen" 60)
   else
-    online_run "$screen" "$screen@60" -tap "HomeUIState:$point@40"
+    online_run "$screen" "$screen@150" -tap "HomeUIState:$point@40"
   fi
   if $first; then
     screens=$(sed -n '/^screen: HomeUIState$/q;s/^screen: //p' "$work/$screen-stdout.txt" |

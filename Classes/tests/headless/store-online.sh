@@ -32,7 +32,7 @@ boxes_tab=1121,140
 events_tab=1263,140
 first_buy_button=1209,297
 
-online_run home HomeUIState@10
+online_run home HomeUIState@120
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
@@ -40,7 +40,7 @@ player_id=$(logged_in_player)
 # its button closes it, the class shop's back button (the next step on the dialog's state
 # follows it) goes home, and home's tile opens the class shop again, pictured alone once its
 # plates have slid in.
-online_run class-shop ClassShopUIState@60 -tap "HomeUIState:$class_shop_tile@40" \
+online_run class-shop ClassShopUIState@150 -tap "HomeUIState:$class_shop_tile@40" \
   -tap "AgentLvlUpNotificationUIState:$level_up_ok@30" \
   -tap "AgentLvlUpNotificationUIState:$class_shop_back@60" -tap "HomeUIState:$class_shop_tile@40"
 online_run energy PveEnergyRefillUIState@30 -tap "HomeUIState:$energy_button@40"

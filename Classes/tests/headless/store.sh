@@ -37,7 +37,7 @@ open_screen store-events EventsStoreUIState@60 \
   $(after_level_up NavigateToShopBank=None NavigateToEventsStore)
 # The money protection dialog the main bar's way: a new player's tutorial keeps the main bar's
 # buttons disabled (a tap on them is refused), so the run runs the command its button runs.
-open_screen money-protection MoneyProtectionUIState -command HomeUIState:ShowMoneyProtection@10
+open_screen money-protection MoneyProtectionUIState@90 -command HomeUIState:ShowMoneyProtection@10
 grep -q '^command: ShowMoneyProtection$' "$work/money-protection-stdout.txt" ||
   fail "not run: ShowMoneyProtection"
 for state in StoreUIState BankUIState SpecialStoreUIState; do

@@ -103,7 +103,7 @@ order_passed "$player_id" AllianceJoinOrder
 # lower row: the first warehouse (its tap on the marker, which is its button) opens the
 # structure deployment screen.
 move_clock_between_slots
-online_run deploy StructureDeploymentUIState@30 \
+online_run deploy StructureDeploymentUIState@150 \
   -command HomeUIState:NavigateToAllianceLandingPage@10 \
   -tap "AllianceScreenUIState:$(row_button 4)@60" -tap AllianceBastionUIState:502,550@90
 screens=$(sed -n 's/^screen: //p' "$work/deploy-stdout.txt" | uniq | tr '\n' ' ')

@@ -7,6 +7,7 @@
 #include "ferrox/corlib/System/Reflection/TypeApi.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "Json/JSON/Converters.h"
+#include "Json/Support/TypeModel.h"
 
 namespace Vorn::ClientKit::Common {
 
@@ -39,6 +40,19 @@ ferrox::ObjectRef MakeMarl(SerializerFactories* factories, ferrox::Ref<DI::Conta
                                                   PolymorphicClasses(factories->setup));
 }
 
+// Enters `base` and its derived classes into an earlier polymorphic converter, by simple name as
+// the converter keeps them, so that it reads them too.
+void JoinPolymorphic(::ClientKit::Serialization::JSON::PolymorphicConverter& converter,
+                     const ferrox::Class* base, const std::vector<const ferrox::Class*>& derived) {
+    auto enter = [&converter](const ferrox::Class* cls) {
+        converter._derivedTypes->set_Item(
+            ferrox::NewStringUtf16(JsonSupport::InfoOf(cls).simpleName), ferrox::TypeObjectOf(cls));
+    };
+    enter(base);
+    for (const ferrox::Class* cls : derived)
+        enter(cls);
+}
+
 ferrox::ObjectRef MakeJson(SerializerFactories* factories, ferrox::Ref<DI::Container> container) {
     const SerializerSetup& setup = factories->setup;
     auto settings = JSON::JSONSettings::New();
@@ -54,6 +68,15 @@ ferrox::ObjectRef MakeJson(SerializerFactories* factories, ferrox::Ref<DI::Conta
         std::vector<const ferrox::Class*> derived;
         if (setup.module)
             derived = DerivedClasses(*setup.module, base);
+        // A base that an earlier converter already accepts (a class implementing an earlier
+        // interface, or derived from an earlier base) would be refused as a second converter
+        // for its type, failing the whole serializer: its classes join the earlier one instead.
+        if (JSON::JSONConverter* earlier = settings->ConverterForType(base)) {
+            if (auto* polymorphic =
+                    dynamic_cast<::ClientKit::Serialization::JSON::PolymorphicConverter*>(earlier))
+                JoinPolymorphic(*polymorphic, base, derived);
+            continue;
+        }
         settings->AddConverter(
             ::ClientKit::Serialization::JSON::PolymorphicConverter::New(base, derived));
     }

@@ -96,6 +96,42 @@ TEST_F(SerializerTest, PolymorphicListHoldsDerivedClassesOnly) {
     EXPECT_EQ(ClientKit::Common::PolymorphicClasses(setup), all);
 }
 
+// A base that an earlier base's converter already accepts gets no second converter (the JSON
+// library refuses one, which failed the whole serializer): its classes are read by the earlier.
+TEST_F(SerializerTest, TheSecondSerializerResolvesWhenOneBaseLiesUnderAnother) {
+    auto nested = DI::Container::New();
+    SerializerSetup setup;
+    setup.module = module;
+    setup.polymorphicBases = {ferrox::ClassOf<Order>(), ferrox::ClassOf<BuyOrder>()};
+    ClientKit::Common::RegisterSerializers(nested.Get(), setup);
+    ferrox::ObjectRef resolved = nested->Resolve<ISerializer>(S("JSON_2_0_0"));
+    auto* json = dynamic_cast<ISerializer*>(resolved.Get());
+    ASSERT_NE(json, nullptr);
+    const struct {
+        const char* text;
+        const ferrox::Class* requested;
+        const ferrox::Class* made;
+    } cases[] = {
+        {"{\"@type\":\"BuyOrder\",\"amount\":2}", ferrox::ClassOf<BuyOrder>(),
+         ferrox::ClassOf<BuyOrder>()},
+        {"{\"@type\":\"BuyOrder\",\"amount\":2}", ferrox::ClassOf<Order>(),
+         ferrox::ClassOf<BuyOrder>()},
+        {"{\"@type\":\"SellOrder\",\"amount\":2}", ferrox::ClassOf<Order>(),
+         ferrox::ClassOf<SellOrder>()},
+        {"{\"@type\":\"Order\",\"amount\":2}", ferrox::ClassOf<Order>(), ferrox::ClassOf<Order>()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ferrox::ObjectRef read = json->DeserializeObject(S(c.text).Get(), c.requested);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetClass(), c.made);
+        EXPECT_EQ(static_cast<Order*>(read.Get())->amount, 2);
+    }
+    auto buy = ferrox::New<BuyOrder>();
+    buy->amount = 3;
+    EXPECT_EQ(U(json->Serialize(ferrox::Ref<Order>(buy))).rfind("{\"@type\":\"BuyOrder\",", 0), 0u);
+}
+
 TEST_F(SerializerTest, ChatTimeStampsUseTheBinaryForm) {
     const auto utc = System::DateTime::Create(2015, 6, 1, 12, 0, 0, 0, System::DateTimeKind::Utc);
     auto message = ClientKit::Chat::ChatMessage::New(utc);

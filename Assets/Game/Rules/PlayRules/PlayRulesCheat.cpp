@@ -6,6 +6,7 @@
 #include "Foundation/Plexa/Exceptions.h"
 #include "Foundation/Plexa/Random.h"
 #include "Foundation/Plexa/Randomizer.h"
+#include "Foundation/Plexa/WrappingArithmetic.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Game/GameRef.h"
@@ -228,8 +229,9 @@ void PlayRules::Cheat(const ferrox::Ref<Rules::Cheat>& record) {
         GainResource(Resource::CF, cheat.addCF, source);
     if (cheat.addLoyalty && cheat.addLoyalty->faction && cheat.addLoyalty->amount != 0)
         GrantLoyalty(cheat.addLoyalty->faction, cheat.addLoyalty->amount);
+    // The counters wrap like every other sum of the rules: a cheat's amount may be any number.
     if (cheat.changeMMR != 0)
-        S().matchmakingRating += cheat.changeMMR;
+        S().matchmakingRating = Plexa::WrapAdd(S().matchmakingRating, cheat.changeMMR);
     if (cheat.grant100XPAgentId != 0) {
         ferrox::Ref<AgentState> agent = agentOf(cheat.grant100XPAgentId, "grant100XPAgentId");
         if (agent->xpLevel <
@@ -328,7 +330,7 @@ void PlayRules::Cheat(const ferrox::Ref<Rules::Cheat>& record) {
         }
     }
     if (cheat.addFreeRoll)
-        S().freeMboxCount += 1;
+        S().freeMboxCount = Plexa::WrapAdd(S().freeMboxCount, 1);
     if (cheat.zeroLoyalty)
         S().loyalties->set_Item(cheat.zeroLoyalty, 0);
     if (cheat.unlockSecrets)

@@ -143,6 +143,16 @@ TEST_F(CheatTest, CurrenciesStatsAndCounters) {
     EXPECT_EQ(w.state->freeMboxCount, 1);
     EXPECT_EQ(w.Cur(CoreStat::HP), 75);
 
+    // A counter at the top of its range wraps like the rules' other sums instead of overflowing.
+    w.state->matchmakingRating = 2147483647;
+    w.state->freeMboxCount = 2147483647;
+    auto wrap = Cheat::New();
+    wrap->changeMMR = 1;
+    wrap->addFreeRoll = true;
+    w.rules->Cheat(wrap);
+    EXPECT_EQ(w.state->matchmakingRating, -2147483647 - 1);
+    EXPECT_EQ(w.state->freeMboxCount, -2147483647 - 1);
+
     // The balances are emptied after the additions of the same record.
     auto zero = Cheat::New();
     zero->addMoney = 10;

@@ -1,5 +1,8 @@
 // The player state's wire form through the "JSON_1_0_0" serializer: member order and names,
 // enumeration keys, whole-second dates, references by id, polymorphic records and free texts.
+#include "ClientKit/Common/SerializerRegistration.h"
+#include "ClientKit/Manifest/GameManifest.h"
+#include "Foundation/DI/Container.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Gear/GearRefs.h"
@@ -279,6 +282,33 @@ TEST_F(PlayStateWireTest, DamagedTextsNeverCrash) {
         MessageOf([&] { ToJson(state); });
     }
     EXPECT_GT(decoded, 0);
+}
+
+// The game's polymorphic list names ObjectiveState after the interface it implements: the
+// second serializer must still resolve, and read objective states through either name.
+TEST_F(PlayStateWireTest, TheSecondSerializerResolvesOverTheGamesClasses) {
+    auto container = DI::Container::New();
+    ClientKit::Common::SerializerSetup setup;
+    setup.module = ferrox::OpenAssembly("Vorn.Game");
+    setup.polymorphicBases = Assets::Scripts::Model::GameManifest::PolymorphicBaseClasses();
+    ClientKit::Common::RegisterSerializers(container.Get(), setup);
+    ferrox::ObjectRef resolved =
+        container->Resolve<ClientKit::Common::ISerializer>(S("JSON_2_0_0"));
+    auto* json = dynamic_cast<ClientKit::Common::ISerializer*>(resolved.Get());
+    ASSERT_NE(json, nullptr);
+    auto objective = ferrox::New<State::Objectives::AddFacilityObjectiveState>();
+    objective->objectiveId = S("build");
+    objective->_targetValue = 4;
+    const ferrox::StringRef text =
+        json->Serialize(ferrox::Ref<State::Objectives::ObjectiveState>(objective));
+    EXPECT_TRUE(Has(U(text), "\"@type\":\"AddFacilityObjectiveState\"")) << U(text);
+    ferrox::ObjectRef read =
+        json->DeserializeObject(text.Get(), ferrox::ClassOf<State::Objectives::ObjectiveState>());
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetClass(), ferrox::ClassOf<State::Objectives::AddFacilityObjectiveState>());
+    auto* back = static_cast<State::Objectives::AddFacilityObjectiveState*>(read.Get());
+    EXPECT_EQ(U(back->objectiveId), "build");
+    EXPECT_EQ(back->_targetValue, 4);
 }
 
 } // namespace

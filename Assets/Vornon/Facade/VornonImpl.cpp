@@ -9,6 +9,8 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Threads.h"
 
 #include <iterator>
 #include <mutex>
@@ -249,6 +251,12 @@ void VornonImpl::Guarded(const std::function<void()>& body) {
     } catch (const ferrox::ScriptException& e) {
         VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
                                                              ImplText(e.Get()->get_StackTrace()));
+    } catch (const std::exception& e) {
+        // A native continuation's failure stays inside the operation as a script one does.
+        ferrox::ExceptionRef wrapped =
+            ferrox::CreateException(ferrox::ClassOf<System::Exception>(), e.what());
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(wrapped.Get(),
+                                                             ferrox::CurrentStackTrace());
     }
 }
 
@@ -423,12 +431,15 @@ void VornonImpl::Think() {
 // ---------------------------------------------------------------------------------------------
 // Connection, disconnection, reset, server time
 
+void VornonImpl::LogAlreadyConnected() {
+    Log("[VornonImpl] Connect called but we're already connected - we'll just fire the callback "
+        "with success");
+}
+
 void VornonImpl::Connect(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (client->IsConnected()) {
-        Log("[VornonImpl] Connect called but we're already connected - we'll just fire the "
-            "callback "
-            "with success");
+        LogAlreadyConnected();
         onConnected(true);
         return;
     }
@@ -446,6 +457,7 @@ void VornonImpl::Connect(OnConnected onConnected) {
 void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         onConnected(true);
         return;
     }
@@ -1500,6 +1512,7 @@ void VornonImpl::OnConnectedForUpdateEmailPassword(bool success) {
 void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         handler->Invoke(true);
         return;
     }
@@ -1510,6 +1523,7 @@ void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> 
 void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         handler->Invoke(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "Vornon/Facade/VornonImpl.h"
 
+#include "Vornon/Client/EdgeConnection.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/CGSHeader.h"
 #include "Vornon/Facade/GuardedCall.h"
@@ -101,6 +102,19 @@ bool ClientTakesRequests() {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     return client->IsConnected() && (client->state() == ClientState::Connected ||
                                      client->state() == ClientState::Authorized);
+}
+
+// Whether a connection attempt is running whose outcome the client will still report (to every
+// connected slot at once): a request kept for the connection then waits for that attempt
+// rather than starting another, which would drop the one under way (a login's, say).
+bool ConnectionUnderWay() {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    ferrox::Ref<EdgeConnection> connection = client->connection();
+    if (!connection || client->state() != ClientState::Connecting)
+        return false;
+    const ConnectionState state = connection->State();
+    // A direct connect stays Initialized until its thread starts connecting.
+    return state >= ConnectionState::Initialized && state <= ConnectionState::Connected;
 }
 
 template <class Body> auto Weakly(VornonImpl* impl, Body body) {
@@ -469,7 +483,8 @@ void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
         if (callback)
             callback(success);
     });
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 void VornonImpl::Disconnect() {
@@ -1517,7 +1532,8 @@ void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> 
         return;
     }
     client->OnConnectedForForgotEmailPassword = std::move(handler);
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
@@ -1528,7 +1544,8 @@ void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> 
         return;
     }
     client->OnConnectedForUpdateEmailPassword = std::move(handler);
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 FERROX_DESCRIBE(Vornon) {

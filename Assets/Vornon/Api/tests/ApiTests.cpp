@@ -2113,6 +2113,8 @@ TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     EXPECT_EQ(forgotCalls, 1);
     EXPECT_EQ(updateCalls, 1);
     EXPECT_EQ(replaced->state(), VornonMessage::State::NOT_STARTED);
+    // The later calls waited for the attempt the first one started rather than starting over.
+    EXPECT_EQ(peer.Connections(), 1);
     const std::vector<PeerMessage> sent = ReceivedWithCode(peer, "fprq");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].strings.count("languageCode"), 0u); // null on the wire

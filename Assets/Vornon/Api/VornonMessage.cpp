@@ -47,6 +47,9 @@ ferrox::Ref<VornonMessage> VornonMessage::Make(ferrox::Ref<AbstractVornonMessage
 
 void VornonMessage::Bind(ferrox::Ref<AbstractVornonMessage> request,
                          const ferrox::Class* responseClass, Validator validate) {
+    // The request's class fixes the requests the operation may take later: one is needed.
+    if (!request)
+        ferrox::RaiseNullReference();
     m_Transaction = NewGuidText();
     m_Request = std::move(request);
     m_Request->passthrough = S(m_Transaction);
@@ -188,6 +191,9 @@ void VornonMessage::CheckTimer() {
 
 void VornonMessage::Resend() {
     std::lock_guard guard(m_Mutex);
+    // Without a request nothing is given up: the waiting sending stays as it was.
+    if (!m_Request)
+        ferrox::RaiseNullReference();
     if (m_State == State::WAITING) {
         // Still waiting: the earlier sending is given up (its registration and time-out go,
         // so a late answer to it is dropped) and the request goes out again under a new

@@ -1,5 +1,6 @@
 #include "Vornon/Facade/VornonImpl.h"
 
+#include "Vornon/Client/EdgeConnection.h"
 #include "Vornon/Client/MonotonicClock.h"
 #include "Vornon/Facade/CGSHeader.h"
 #include "Vornon/Facade/GuardedCall.h"
@@ -9,6 +10,8 @@
 #include "Vornon/Protocol/VornonSettings.h"
 #include "ferrox/corlib/System/EnumInfo.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
+#include "ferrox/runtime/Threads.h"
 
 #include <iterator>
 #include <mutex>
@@ -99,6 +102,19 @@ bool ClientTakesRequests() {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     return client->IsConnected() && (client->state() == ClientState::Connected ||
                                      client->state() == ClientState::Authorized);
+}
+
+// Whether a connection attempt is running whose outcome the client will still report (to every
+// connected slot at once): a request kept for the connection then waits for that attempt
+// rather than starting another, which would drop the one under way (a login's, say).
+bool ConnectionUnderWay() {
+    ferrox::Ref<VornonClient> client = VornonClient::Instance();
+    ferrox::Ref<EdgeConnection> connection = client->connection();
+    if (!connection || client->state() != ClientState::Connecting)
+        return false;
+    const ConnectionState state = connection->State();
+    // A direct connect stays Initialized until its thread starts connecting.
+    return state >= ConnectionState::Initialized && state <= ConnectionState::Connected;
 }
 
 template <class Body> auto Weakly(VornonImpl* impl, Body body) {
@@ -249,6 +265,12 @@ void VornonImpl::Guarded(const std::function<void()>& body) {
     } catch (const ferrox::ScriptException& e) {
         VornonClient::Instance()->ExceptionDetailsToErrorLog(e.Get(),
                                                              ImplText(e.Get()->get_StackTrace()));
+    } catch (const std::exception& e) {
+        // A native continuation's failure stays inside the operation as a script one does.
+        ferrox::ExceptionRef wrapped =
+            ferrox::CreateException(ferrox::ClassOf<System::Exception>(), e.what());
+        VornonClient::Instance()->ExceptionDetailsToErrorLog(wrapped.Get(),
+                                                             ferrox::CurrentStackTrace());
     }
 }
 
@@ -423,12 +445,15 @@ void VornonImpl::Think() {
 // ---------------------------------------------------------------------------------------------
 // Connection, disconnection, reset, server time
 
+void VornonImpl::LogAlreadyConnected() {
+    Log("[VornonImpl] Connect called but we're already connected - we'll just fire the callback "
+        "with success");
+}
+
 void VornonImpl::Connect(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (client->IsConnected()) {
-        Log("[VornonImpl] Connect called but we're already connected - we'll just fire the "
-            "callback "
-            "with success");
+        LogAlreadyConnected();
         onConnected(true);
         return;
     }
@@ -446,6 +471,7 @@ void VornonImpl::Connect(OnConnected onConnected) {
 void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         onConnected(true);
         return;
     }
@@ -457,7 +483,8 @@ void VornonImpl::ConnectForGetCurrentUTCTime(OnConnected onConnected) {
         if (callback)
             callback(success);
     });
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 void VornonImpl::Disconnect() {
@@ -1500,21 +1527,25 @@ void VornonImpl::OnConnectedForUpdateEmailPassword(bool success) {
 void VornonImpl::ConnectForForgotEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         handler->Invoke(true);
         return;
     }
     client->OnConnectedForForgotEmailPassword = std::move(handler);
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 void VornonImpl::ConnectForUpdateEmailPassword(ferrox::Ref<OnConnectedDelegate> handler) {
     ferrox::Ref<VornonClient> client = VornonClient::Instance();
     if (ClientTakesRequests()) {
+        LogAlreadyConnected();
         handler->Invoke(true);
         return;
     }
     client->OnConnectedForUpdateEmailPassword = std::move(handler);
-    client->Connect();
+    if (!ConnectionUnderWay())
+        client->Connect();
 }
 
 FERROX_DESCRIBE(Vornon) {

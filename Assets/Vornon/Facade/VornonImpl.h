@@ -137,6 +137,7 @@ private:
     void OnResetForRedBlackConnection(bool success);
     void EnsureFlow();
     void Guarded(const std::function<void()>& body);
+    void LogAlreadyConnected();
     void Log(const std::string& text, LogLevel level = LogLevel::LOG_LEVEL_DEBUG);
     void DeleteKeys(std::initializer_list<const char*> keys);
     // The shared procedure of registering or associating an e-mail account (register true:

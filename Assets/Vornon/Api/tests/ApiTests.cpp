@@ -1862,6 +1862,24 @@ TEST_F(ApiTest, ResendGoesOutUnderANewTransaction) {
     EXPECT_EQ(passthroughs.size(), 4u);
 }
 
+// An operation needs a request to be made; one whose request was taken away while it waits
+// keeps waiting under its transaction when it is sent again.
+TEST_F(ApiTest, AnOperationWithoutARequestRaisesAndKeepsItsSending) {
+    EXPECT_THROW(VornonMessage::Make({}, ferrox::ClassOf<LeaveGroupResponse>()),
+                 ferrox::ScriptException);
+    EdgePeer peer; // "lgpq" is not answered
+    ConnectTo(peer);
+    ferrox::Ref<VornonMessage> operation = VornonRequests::LeaveGroup(S("A1"), S("Alliance"));
+    ASSERT_TRUE(operation);
+    const std::string transaction = operation->transaction();
+    operation->set_request({});
+    EXPECT_THROW(operation->Resend(), ferrox::ScriptException);
+    EXPECT_EQ(operation->state(), VornonMessage::State::WAITING);
+    EXPECT_EQ(operation->transaction(), transaction);
+    operation->Cancel();
+    EXPECT_TRUE(operation->failed());
+}
+
 TEST_F(ApiTest, TheInfoLogNamesRequestsAndTheDebugLogHasTheirText) {
     EdgePeer peer;
     peer.SetAnswer("srmg", {"srmq", {}, {}});
@@ -2095,6 +2113,8 @@ TEST_F(ApiTest, EmailPasswordRequestsWaitForTheConnection) {
     EXPECT_EQ(forgotCalls, 1);
     EXPECT_EQ(updateCalls, 1);
     EXPECT_EQ(replaced->state(), VornonMessage::State::NOT_STARTED);
+    // The later calls waited for the attempt the first one started rather than starting over.
+    EXPECT_EQ(peer.Connections(), 1);
     const std::vector<PeerMessage> sent = ReceivedWithCode(peer, "fprq");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].strings.count("languageCode"), 0u); // null on the wire

@@ -28,6 +28,7 @@
 #include <chrono>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace Vorn::VornonTests {
@@ -277,6 +278,56 @@ TEST_F(FacadeTest, RaisingDisconnectCallbackGoesToTheGamesExceptionHandler) {
     EXPECT_EQ(descriptions, std::vector<std::string>{"Already disconnected"});
     EXPECT_EQ(reported, std::vector<std::string>{"disconnect handler failed"});
     EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
+    Init(""); // no handler left pointing into this test
+}
+
+// Without a connection the internal disconnect hands over at once and never tells the game; a
+// continuation that fails stays inside the operation. A reset without a connection goes straight
+// to connecting, and a reconnect that fails tells the game before the reset's own callback.
+TEST_F(FacadeTest, InternalDisconnectAndResetWithoutAConnection) {
+    std::vector<std::string> lines;
+    std::vector<std::pair<DisconnectReason, std::string>> told;
+    VornonImpl* facade = VornonImpl::Instance();
+    facade->InitVornon(
+        "com.maker.spyagency.ios", nullptr,
+        [&](std::string text, LogLevel, std::int32_t) { lines.push_back(std::move(text)); },
+        [&](DisconnectReason reason, std::string description) {
+            told.emplace_back(reason, std::move(description));
+        },
+        nullptr, "", "APP_STORE", true, true);
+    int closedPort = 0;
+    {
+        EdgePeer gone;
+        closedPort = gone.Port();
+    }
+    facade->TestSetEdgeUri("127.0.0.1", closedPort);
+    auto logged = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+
+    int handedOver = 0;
+    facade->loginType = LoginType::DEVICE;
+    facade->DisconnectInternal([&] { ++handedOver; });
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_EQ(facade->loginType, LoginType::NONE);
+    EXPECT_TRUE(told.empty());
+
+    EXPECT_NO_THROW(
+        facade->DisconnectInternal([] { throw std::runtime_error("continuation lost"); }));
+    EXPECT_TRUE(logged("continuation lost"));
+
+    std::vector<bool> resets;
+    facade->loginType = LoginType::DEVICE;
+    facade->Reset([&](bool success) { resets.push_back(success); });
+    EXPECT_EQ(facade->loginType, LoginType::NONE);
+    ASSERT_TRUE(Pump([&] { return !resets.empty(); }));
+    EXPECT_EQ(resets, std::vector<bool>{false});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, DisconnectReason::NetworkError);
+    EXPECT_EQ(told[0].second, "Unable to connect during a Reset");
+    EXPECT_TRUE(logged("Skipping Disconnect since we are not actually connected"));
+    EXPECT_FALSE(logged("SDK initiated disconnect internally"));
     Init(""); // no handler left pointing into this test
 }
 

@@ -478,6 +478,7 @@ class RequestInfusionLogAndLeaderboardOrder final : public PlayerOrder {
     FERROX_CLASS(RequestInfusionLogAndLeaderboardOrder, PlayerOrder)
 public:
     VORN_REQUESTINFUSIONLOGANDLEADERBOARDORDER_FIELDS(FERROX_DECLARE_FIELD)
+    using Info = LogAndLeaderboardInfo;
     static constexpr std::int32_t LOG_LINES_COUNT = 50;
     RequestInfusionLogAndLeaderboardOrder() = default;
     void Ctor();
@@ -549,6 +550,7 @@ class RewardInfusionOrder final : public DirectiveOrder {
     FERROX_CLASS(RewardInfusionOrder, DirectiveOrder)
 public:
     VORN_REWARDINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
+    using Info = RewardInfusionInfo;
     RewardInfusionOrder() = default;
     void Ctor();
     bool Validate() override;

@@ -475,9 +475,8 @@ void CollectForwardDepthObjects(const DynamicArray<RenderObjectEntry>& forward, 
 }
 
 int TargetDepthTextureID(const RenderTexture* target) {
-    return target != nullptr && target->IsDepthTextureInUse()
-               ? int(target->GetSecondaryTextureID())
-               : 0;
+    return target != nullptr && target->IsDepthTextureInUse() ? int(target->GetSecondaryTextureID())
+                                                              : 0;
 }
 
 bool ComparePrepassObjects(const RenderObjectEntry& a, const RenderObjectEntry& b) {
@@ -588,9 +587,8 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
         if (!depthObjects.empty()) {
             RenderTexture* texture = out.separateDepth ? out.depthTexture : normals;
             RenderSurfaceHandle color = texture->GetColorSurfaceHandle();
-            RenderSurfaceHandle depth = out.separateDepth
-                                            ? out.depthTexture->GetDepthSurfaceHandle()
-                                            : context.targetDepth;
+            RenderSurfaceHandle depth =
+                out.separateDepth ? out.depthTexture->GetDepthSurfaceHandle() : context.targetDepth;
             RenderTexture::SetActiveBuffers(1, &color, depth, &texture, 0, -1, 0);
             RenderObjectListWithReplacement(depthObjects, loop.GetWorldToCamera(),
                                             depthShader->GetInstanceID(), "RenderType");

@@ -47,10 +47,10 @@ TexEnvTextureServices& Textures() {
 
 // Property names.
 
-void FastPropertyName::Init(const char* name) {
+int FastPropertyName::Init(const char* name) {
     index = -1;
     if (name == nullptr)
-        return;
+        return index;
     NameRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.lock);
     if (registry.names == nullptr) {
@@ -60,7 +60,7 @@ void FastPropertyName::Init(const char* name) {
     auto found = registry.names->find(name);
     if (found != registry.names->end()) {
         index = found->second;
-        return;
+        return index;
     }
     int builtin = 0;
     if (FindBuiltinVectorParam(name, builtin))
@@ -75,6 +75,7 @@ void FastPropertyName::Init(const char* name) {
     char* copy = new char[length + 1];
     std::memcpy(copy, name, length + 1);
     registry.names->emplace(copy, index);
+    return index;
 }
 
 const char* FastPropertyName::GetName() const {

@@ -35,8 +35,9 @@ struct FastPropertyName {
     explicit FastPropertyName(int id) : index(id) {}
 
     // Interns a name: built-in vector, matrix and texture names get their table index with
-    // the flag bits; other names the next free ordinary ID. A null name gives -1.
-    void Init(const char* name);
+    // the flag bits; other names the next free ordinary ID. A null name gives -1. The ID is
+    // stored and returned.
+    int Init(const char* name);
     // The name text of the ID (a built-in alias reads back as its primary name);
     // "<noninit>" for -1 and for IDs never given.
     const char* GetName() const;

@@ -76,6 +76,14 @@ void RenderPrepassLighting(PrepassContext& context, const ActiveLights& lights, 
                            const Vector4f& shadowFade, const LightLayerStencilTable& layers,
                            MinMaxAABB receiverBounds, RenderTexture*& outMainShadowMap);
 
+// The forward objects drawn into the pre-pass depth before the lights read it: all of them when
+// the camera asks for a depth texture, else only those that receive shadows and have a forward
+// sub-shader (the main light's screen-space shadows fall on them).
+void CollectForwardDepthObjects(const DynamicArray<RenderObjectEntry>& forward, bool askedDepth,
+                                DynamicArray<RenderObjectEntry>& out);
+// The texture that reads a target's depth buffer, 0 when it has none (or is the back buffer).
+int TargetDepthTextureID(const RenderTexture* target);
+
 // Which pre-pass textures the objects the forward loop drew also go into: the depth texture
 // (transparent stage only, native depth textures, asked for by the camera, depth shader
 // present) and the depth-normals texture (both stages, when the pre-pass made it, the camera

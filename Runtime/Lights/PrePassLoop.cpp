@@ -3,6 +3,7 @@
 #include "Camera/DepthTextures.h"
 #include "Camera/ImageFilters.h"
 #include "Camera/LightmapSettings.h"
+#include "Camera/RenderObjects.h"
 #include "Camera/RendererSetup.h"
 #include "Camera/ShaderServices.h"
 #include "GfxDevice/GLES/GLESDeviceTypes.h"
@@ -462,6 +463,22 @@ std::uint32_t LightLayerStencilBits(const LightLayerStencilTable& table,
     return bits;
 }
 
+void CollectForwardDepthObjects(const DynamicArray<RenderObjectEntry>& forward, bool askedDepth,
+                                DynamicArray<RenderObjectEntry>& out) {
+    LightLoopShaderServices& shaders = LightLoopShaderServicesSlot().Get();
+    for (const RenderObjectEntry& e : forward) {
+        if (!askedDepth && !(e.visibleNode->renderer->GetReceiveShadows() &&
+                             shaders.GetRenderPathSubShader(e.shader, kLoopPathForward) != -1))
+            continue;
+        out.PushBack(e);
+    }
+}
+
+int TargetDepthTextureID(const RenderTexture* target) {
+    return target != nullptr && target->IsDepthTextureInUse() ? int(target->GetSecondaryTextureID())
+                                                              : 0;
+}
+
 bool ComparePrepassObjects(const RenderObjectEntry& a, const RenderObjectEntry& b) {
     if (SortLayer(a.sortingKey) != SortLayer(b.sortingKey))
         return SortLayer(a.sortingKey) < SortLayer(b.sortingKey);
@@ -503,8 +520,8 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
     LightsInternal::SetBuiltinVector("ondra_ShadowFadeCenterAndType", fadeCenter);
     if (RenderSettings* settings = GetRenderSettings()) {
         const ColorRGBAf a = settings->GetAmbientInWorkingSpace();
-        PropertySheet::Global().SetVectorByValue(PrepassNameID("ondra_Ambient"), a.r, a.g, a.b,
-                                                 a.a);
+        // A built-in: shaders read it from the device, never from the global sheet.
+        LightsInternal::SetBuiltinVector("ondra_Ambient", Vector4f(a.r, a.g, a.b, a.a));
     }
 
     // The camera's current target.
@@ -553,37 +570,28 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
             out.separateDepth = true;
             depthTextureID = depth->GetTextureID();
         }
-    } else if (context.targetTexture != nullptr) {
-        depthTextureID = context.targetTexture->GetTextureID();
+    } else {
+        depthTextureID = TargetDepthTextureID(context.targetTexture);
     }
 
-    // Forward objects into the depth, when the camera or a shadowed main light needs them.
-    LightLoopShaderServices& shaders = LightLoopShaderServicesSlot().Get();
+    // Forward objects into the depth, when the camera or a shadowed main light needs them: into
+    // the GLES 2 device's own depth texture, else into the target's depth beside the normals.
     const bool mainShadowed = lights.hasMainLight && !lights.lights.empty() &&
                               lights.lights[0].light->GetShadowType() != 0;
-    const bool askedDepth = (camera.GetDepthTextureMode() & 1) != 0;
-    Shader* depthShader = FindCameraShader("Hidden/Camera-DepthTexture");
+    const bool askedDepth = (camera.GetDepthTextureMode() & kDepthTextureDepth) != 0;
+    Shader* depthShader = GetCameraDepthTextureShader();
     if (DepthTextureServicesSlot().Get().HasNativeDepthTextures() && !forward.empty() &&
-        depthShader != nullptr && (askedDepth || mainShadowed) && out.depthTexture != nullptr &&
-        out.separateDepth) {
-        RenderSurfaceHandle color = out.depthTexture->GetColorSurfaceHandle();
-        RenderTexture* texture = out.depthTexture;
-        RenderTexture::SetActiveBuffers(1, &color, out.depthTexture->GetDepthSurfaceHandle(),
-                                        &texture, 0, -1, 0);
-        device.SetViewMatrix(loop.GetWorldToCamera().m_Data);
-        for (const RenderObjectEntry& e : forward) {
-            const VisibleNode& node = *e.visibleNode;
-            if (!askedDepth && !(node.renderer->GetReceiveShadows() &&
-                                 shaders.GetRenderPathSubShader(e.shader, kLoopPathForward) != -1))
-                continue;
-            auto* material = dynamic_cast<Ondra::Material*>(ResolveInstanceID(e.material));
-            if (material == nullptr)
-                continue;
-            const ChannelAssigns* channels = material->SetPassWithShaderForDepth(depthShader, 0);
-            if (channels == nullptr)
-                continue;
-            SetupObjectMatrix(node.worldMatrix, node.transformType);
-            node.renderer->Render(e.subMeshIndex, *channels);
+        depthShader != nullptr && (askedDepth || mainShadowed)) {
+        DynamicArray<RenderObjectEntry> depthObjects{MemLabelId{58}};
+        CollectForwardDepthObjects(forward, askedDepth, depthObjects);
+        if (!depthObjects.empty()) {
+            RenderTexture* texture = out.separateDepth ? out.depthTexture : normals;
+            RenderSurfaceHandle color = texture->GetColorSurfaceHandle();
+            RenderSurfaceHandle depth =
+                out.separateDepth ? out.depthTexture->GetDepthSurfaceHandle() : context.targetDepth;
+            RenderTexture::SetActiveBuffers(1, &color, depth, &texture, 0, -1, 0);
+            RenderObjectListWithReplacement(depthObjects, loop.GetWorldToCamera(),
+                                            depthShader->GetInstanceID(), "RenderType");
         }
     }
 
@@ -591,7 +599,7 @@ void RenderDeferredLoop(RenderLoop& loop, DynamicArray<RenderObjectEntry>& objec
         const int depthFormat = context.targetTexture != nullptr
                                     ? context.targetTexture->GetDepthFormat()
                                     : kDepthFormat24;
-        RenderTexture* depth = GetScreenTemporary(depthFormat, kRTFormatDepth, 0);
+        RenderTexture* depth = GetScreenTemporary(depthFormat, kRTFormatDepth, kTempFlagPoolDepth);
         if (depth != nullptr) {
             AddPrepassTemporary(depth);
             SetActiveWithTargetDepth(normals, context, 0);

@@ -14,8 +14,10 @@
 #include "Lights/LightManager.h"
 #include "Lights/LightProbes.h"
 #include "Lights/LightRenderCaps.h"
+#include "Lights/PrePass.h"
 #include "Lights/RenderLoopServices.h"
 #include "Lights/RenderLoops.h"
+#include "Lights/RenderSettings.h"
 #include "Meshes/MeshRenderer.h"
 #include "RenderTextures/RenderTexture.h"
 #include "Scene/AddComponent.h"
@@ -415,6 +417,66 @@ TEST_F(RenderLoopTest, PrePassMainShadowIsUsedOnlyWhenCollectedInScreenSpace) {
 
     GetLightRenderCaps().collectShadowsInScreenSpace = savedCollect;
     gGraphicsCaps = savedCaps;
+}
+
+// The pre-pass writes the ambient into the device's built-in value, where shaders read it (the
+// global sheet is never asked for a built-in name).
+TEST_F(RenderLoopTest, PrePassAmbientIsTheDeviceBuiltin) {
+    auto* settings = static_cast<RenderSettings*>(
+        CreateObjectFromClassID(RenderSettings::kClassID, 0, kMemBaseObject, kCreateObjectDefault));
+    ASSERT_NE(settings, nullptr);
+    settings->Reset();
+    settings->SetAmbientLight(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+    SetManagerInContext(kRenderSettings, settings);
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    AddObjects({{100, 7}}, {{}});
+    DynamicArray<RenderObjectEntry> forward{MemLabelId{58}};
+    PrepassOutputs outputs;
+    RenderDeferredLoop(*m_Loop, m_Objects, forward, outputs);
+    int index = -1;
+    ASSERT_TRUE(FindBuiltinVectorParam("ondra_Ambient", index));
+    const Vector4f ambient = GetGfxDevice().GetBuiltinParamValues().GetVectorParam(index);
+    EXPECT_FLOAT_EQ(ambient.x, 0.25f);
+    EXPECT_FLOAT_EQ(ambient.y, 0.5f);
+    EXPECT_FLOAT_EQ(ambient.z, 0.75f);
+    EXPECT_EQ(forward.size(), 1u); // no pre-pass sub-shader: drawn forward
+    SetManagerInContext(kRenderSettings, nullptr);
+    DestroySingleObject(settings);
+}
+
+// Forward objects go into the pre-pass depth: all of them when the camera asks for a depth
+// texture, else those that receive shadows and have a forward sub-shader.
+TEST_F(RenderLoopTest, PrePassDepthTakesForwardReceiversUnlessTheCameraAsksForDepth) {
+    m_Shaders.shaders[7] = FakeShader{0, -1, {kLightModeForwardBase}, false};
+    m_Shaders.shaders[8] = FakeShader{-1, 0, {kLightModeVertex}, false};
+    AddObjects({{100, 7}, {101, 7}, {102, 8}}, {{}, {}, {}});
+    m_Renderers[1]->GetBaseData().receiveShadows = 0;
+    struct Row {
+        bool askedDepth;
+        std::vector<int> materials;
+    };
+    const Row rows[] = {{true, {100, 101, 102}}, {false, {100}}};
+    for (const Row& row : rows) {
+        DynamicArray<RenderObjectEntry> taken{MemLabelId{58}};
+        CollectForwardDepthObjects(m_Objects, row.askedDepth, taken);
+        std::vector<int> materials;
+        for (const RenderObjectEntry& e : taken)
+            materials.push_back(e.material);
+        EXPECT_EQ(materials, row.materials) << row.askedDepth;
+    }
+}
+
+// A target's depth reaches the lights only through the texture that reads its depth buffer,
+// never through its colour texture: a target whose depth buffer is no texture, and the back
+// buffer, give none.
+TEST_F(RenderLoopTest, PrePassTargetDepthTextureIsNeverTheColourTexture) {
+    EXPECT_EQ(TargetDepthTextureID(nullptr), 0);
+    auto* target = CreateObjectOfClass<RenderTexture>(ClassID_RenderTexture);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target->GetTextureID(), 0);
+    ASSERT_FALSE(target->IsDepthTextureInUse());
+    EXPECT_EQ(TargetDepthTextureID(target), 0);
+    DestroySingleObject(target);
 }
 
 // Shadows belong to the opaque call: the transparent call of the same objects and shadowed

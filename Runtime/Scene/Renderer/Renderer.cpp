@@ -61,6 +61,10 @@ struct RendererUpdateList {
 ONDRA_DEFINE_SERVICE_SLOT(RendererSceneSlot, RendererScene, NullRendererScene)
 ONDRA_DEFINE_SERVICE_SLOT(MaterialServicesSlot, MaterialServices, NullMaterialServices)
 
+void MaterialServices::UpdateMaterialsHash(Renderer& renderer) {
+    renderer.UpdateCustomPropertiesHash();
+}
+
 Renderer::Renderer(MemLabelId label, ObjectCreationMode mode, std::uint8_t rendererType)
     : Component(label, mode), BaseRenderer(rendererType), m_Materials(label),
       m_SubsetIndices(label) {

@@ -64,8 +64,9 @@ public:
     // Property ID whose registered name has that hash; -1 when none.
     virtual int FindPropertyByHash(std::uint32_t hash) = 0;
     virtual bool IsLinearColorSpace() = 0;
-    // Recomputes the renderer's batching key from its materials.
-    virtual void UpdateMaterialsHash(Renderer& renderer) {}
+    // Recomputes the renderer's batching key (its custom-properties hash) after its property
+    // block changed, so that renderers with other values no longer batch together.
+    virtual void UpdateMaterialsHash(Renderer& renderer);
 };
 
 // No renderer scene: every add answers -1, so no renderer holds a node. A renderer that

@@ -281,6 +281,29 @@ bool IsMaskWord(const std::string& word, int& value) {
     return true;
 }
 
+// The leading run of mask characters (R, G, B, A in either case, 0).
+size_t MaskPrefixLength(const std::string& word) {
+    int unused = 0;
+    size_t length = 0;
+    while (length < word.size() && IsMaskWord(word.substr(length, 1), unused))
+        ++length;
+    return length;
+}
+
+// The length of the unsigned number (digits, then a full stop and digits) at `start`.
+size_t NumberLength(const std::string& text, size_t start) {
+    size_t end = start;
+    while (end < text.size() && IsDigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    if (end + 1 < text.size() && text[end] == '.' &&
+        IsDigit(static_cast<unsigned char>(text[end + 1]))) {
+        end += 2;
+        while (end < text.size() && IsDigit(static_cast<unsigned char>(text[end])))
+            ++end;
+    }
+    return end - start;
+}
+
 } // namespace
 
 void GlazeworkLexer::BeginText(const char* text, size_t length) {
@@ -502,6 +525,18 @@ int GlazeworkLexer::ScanWord() {
             m_Value.integer = mask;
             m_State = kLexInitial;
             return kTokColorMask;
+        }
+        // A digit-led word is a number or a mask, whichever is longer ("0A5" is the mask 0A
+        // and then 5; "05" is a number).
+        if (IsDigit(static_cast<unsigned char>(word[0]))) {
+            const size_t maskLength = MaskPrefixLength(word);
+            if (maskLength > NumberLength(m_Text, start)) {
+                IsMaskWord(word.substr(0, maskLength), mask);
+                m_Pos = start + maskLength;
+                m_Value.integer = mask;
+                m_State = kLexInitial;
+                return kTokColorMask;
+            }
         }
         break;
     }

@@ -15,9 +15,11 @@
 namespace TARNWICK_TEST_UNIT {
 namespace {
 
+// The ID Init returns, checked against the one it stores.
 int Intern(const char* name) {
     FastPropertyName property;
-    property.Init(name);
+    const int returned = property.Init(name);
+    EXPECT_EQ(returned, property.index) << (name ? name : "(null)");
     return property.index;
 }
 

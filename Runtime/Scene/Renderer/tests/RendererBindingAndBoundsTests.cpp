@@ -139,6 +139,11 @@ TEST_F(BindingTest, WritesGoToThePropertyBlockNeverTheMaterial) {
     EXPECT_EQ(vector[0], 0.0f); // a new 4-wide entry starts at zero
     EXPECT_EQ(shared->properties[12][0], 0.25f);
     EXPECT_EQ(Materials().hashUpdates, 2);
+    // The batching key follows the animated values.
+    const std::uint32_t hash = renderer->GetCustomPropertiesHash();
+    EXPECT_NE(hash, 0u);
+    properties->SetFloatValue(gloss, 0.5f);
+    EXPECT_NE(renderer->GetCustomPropertiesHash(), hash);
     EXPECT_EQ(properties->GetObjectReferenceValue(gloss), 0);
 }
 

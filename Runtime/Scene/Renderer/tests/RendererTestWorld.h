@@ -121,7 +121,10 @@ struct TestMaterialServices : MaterialServices {
     void GetVector(int materialID, int propertyID, float out[4]) override;
     int FindPropertyByHash(std::uint32_t hash) override;
     bool IsLinearColorSpace() override { return linear; }
-    void UpdateMaterialsHash(Renderer&) override { ++hashUpdates; }
+    void UpdateMaterialsHash(Renderer& renderer) override {
+        ++hashUpdates;
+        MaterialServices::UpdateMaterialsHash(renderer);
+    }
 };
 
 struct TestCollectorHooks : NullUnusedAssetCollectorHooks, NullScriptingBridge {

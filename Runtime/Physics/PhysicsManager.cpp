@@ -707,7 +707,7 @@ void PhysicsManager::ProcessMessages() {
         }
     }
 
-    // A broken joint tells its game object, then goes.
+    // A broken joint tells its game object, then goes, before the next joint is told.
     std::vector<BrokenJointRecord> broken;
     broken.swap(m_BrokenJoints);
     for (const BrokenJointRecord& r : broken) {
@@ -720,19 +720,19 @@ void PhysicsManager::ProcessMessages() {
             MessageData data = MessageData::FromFloat(r.impulse);
             go->SendMessageToComponents(EngineMessages::kOnJointBreak, data);
         }
-    }
-    SetDisableImmediateDestruction(wasDisabled);
-    // Then the broken joints go (a handler may have destroyed one already).
-    for (const BrokenJointRecord& r : broken) {
-        Object* object = ResolveInstanceID(r.joint);
+        // A handler may have destroyed it already.
+        object = ResolveInstanceID(r.joint);
         if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID) ||
             static_cast<Joint*>(object)->GetGameObjectPtr() == nullptr)
             continue;
-        if (GetDisableImmediateDestruction())
+        SetDisableImmediateDestruction(wasDisabled);
+        if (wasDisabled)
             DestroyObjectDelayed(object, 0.0f);
         else
             DestroyObjectHighLevel(object);
+        SetDisableImmediateDestruction(true);
     }
+    SetDisableImmediateDestruction(wasDisabled);
 }
 
 PhysicsManager* GetPhysicsManagerPtr() {

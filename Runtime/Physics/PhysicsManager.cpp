@@ -27,7 +27,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -589,6 +591,13 @@ void PhysicsManager::QueueBrokenJoints() {
 
 void PhysicsManager::QueueTouches() {
     physkit::Scene* scene = GetDynamicsScene();
+    const float dt =
+        GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
+    // The kit reports shape pairs; the scripts hear one record per pair of actors, its points
+    // gathered from every shape pair of the two, seen from the first pair's actor a.
+    std::map<std::pair<const physkit::Actor*, const physkit::Actor*>,
+             std::pair<std::size_t, const physkit::Actor*>>
+        records;
     for (physkit::Touch& t : scene->TakeTouches()) {
         Collider* a = ColliderFromShape(t.a);
         Collider* b = ColliderFromShape(t.b);
@@ -601,22 +610,34 @@ void PhysicsManager::QueueTouches() {
             m_Triggers.push_back(TriggerRecord{status, a, b});
             continue;
         }
-        ContactRecord record;
-        record.events = t.status == physkit::TouchStatus::kEntered ? 2
-                        : t.status == physkit::TouchStatus::kLeft  ? 4
-                                                                   : 8;
-        record.rigidbody0 = static_cast<Rigidbody*>(t.actorA->GetUserData());
-        record.rigidbody1 = static_cast<Rigidbody*>(t.actorB->GetUserData());
-        record.collider0 = a;
-        record.collider1 = b;
-        float dt =
-            GetTimeManagerPtr() != nullptr ? GetTimeManagerPtr()->GetFixedDeltaTime() : 0.02f;
-        record.normalForce = FromKit(t.normalImpulse) * (dt > 0 ? 1.0f / dt : 0.0f);
-        record.relativeVelocity = FromKit(t.relativeVelocity);
+        const physkit::Actor* first = t.actorA;
+        const physkit::Actor* second = t.actorB;
+        if (std::less<const physkit::Actor*>()(second, first))
+            std::swap(first, second);
+        const std::pair<const physkit::Actor*, const physkit::Actor*> key(first, second);
+        auto found = records.find(key);
+        if (found == records.end()) {
+            ContactRecord record;
+            record.events = t.actorStatus == physkit::TouchStatus::kEntered ? 2
+                            : t.actorStatus == physkit::TouchStatus::kLeft  ? 4
+                                                                            : 8;
+            record.rigidbody0 = static_cast<Rigidbody*>(t.actorA->GetUserData());
+            record.rigidbody1 = static_cast<Rigidbody*>(t.actorB->GetUserData());
+            record.collider0 = a;
+            record.collider1 = b;
+            record.relativeVelocity = FromKit(t.relativeVelocity);
+            found = records.emplace(key, std::make_pair(m_Contacts.size(), t.actorA)).first;
+            m_Contacts.push_back(std::move(record));
+        }
+        ContactRecord& record = m_Contacts[found->second.first];
+        // A shape pair made the other way round has its sides and normals turned.
+        const bool turned = t.actorA != found->second.second;
+        const float sign = turned ? -1.0f : 1.0f;
+        record.normalForce =
+            record.normalForce + FromKit(t.normalImpulse) * (sign * (dt > 0 ? 1.0f / dt : 0.0f));
         for (const physkit::ContactPoint& p : t.points)
-            record.contacts.push_back(
-                ContactPointRecord{a, b, FromKit(p.point), FromKit(p.normal)});
-        m_Contacts.push_back(std::move(record));
+            record.contacts.push_back(ContactPointRecord{
+                turned ? b : a, turned ? a : b, FromKit(p.point), FromKit(p.normal) * sign});
     }
 }
 
@@ -686,7 +707,7 @@ void PhysicsManager::ProcessMessages() {
         }
     }
 
-    // A broken joint tells its game object, then goes.
+    // A broken joint tells its game object, then goes, before the next joint is told.
     std::vector<BrokenJointRecord> broken;
     broken.swap(m_BrokenJoints);
     for (const BrokenJointRecord& r : broken) {
@@ -699,19 +720,19 @@ void PhysicsManager::ProcessMessages() {
             MessageData data = MessageData::FromFloat(r.impulse);
             go->SendMessageToComponents(EngineMessages::kOnJointBreak, data);
         }
-    }
-    SetDisableImmediateDestruction(wasDisabled);
-    // Then the broken joints go (a handler may have destroyed one already).
-    for (const BrokenJointRecord& r : broken) {
-        Object* object = ResolveInstanceID(r.joint);
+        // A handler may have destroyed it already.
+        object = ResolveInstanceID(r.joint);
         if (object == nullptr || !object->IsDerivedFrom(Joint::kClassID) ||
             static_cast<Joint*>(object)->GetGameObjectPtr() == nullptr)
             continue;
-        if (GetDisableImmediateDestruction())
+        SetDisableImmediateDestruction(wasDisabled);
+        if (wasDisabled)
             DestroyObjectDelayed(object, 0.0f);
         else
             DestroyObjectHighLevel(object);
+        SetDisableImmediateDestruction(true);
     }
+    SetDisableImmediateDestruction(wasDisabled);
 }
 
 PhysicsManager* GetPhysicsManagerPtr() {

@@ -312,6 +312,10 @@ struct Touch {
     Vec3 normalImpulse; // summed over the points, on a
     Vec3 relativeVelocity;
     std::vector<ContactPoint> points;
+    // For a solid pair, the touch of its two actors as a whole: entered when no other shape
+    // pair of the same actors touched before, left when none touches any more, staying
+    // otherwise. Shape pairs of two actors are handed out or held back together.
+    TouchStatus actorStatus = TouchStatus::kStaying;
 };
 
 // Joints link two actors (or one actor and the world, actors[1] null) at frames given in each

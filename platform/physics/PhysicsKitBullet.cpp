@@ -16,7 +16,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -1796,10 +1798,44 @@ void KitScene::GatherTouches() {
             copy.actorB = t.actorB;
             m_LastList.push_back(copy);
         }
+    // The shape pairs of two actors make one touch of the actors: with one still touching
+    // they stay in touch, whatever their other shape pairs do.
+    std::map<std::pair<const Actor*, const Actor*>, std::vector<std::size_t>> byActors;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        list[k].actorStatus = list[k].status;
+        if (list[k].trigger)
+            continue;
+        const Actor* first = list[k].actorA;
+        const Actor* second = list[k].actorB;
+        if (std::less<const Actor*>()(second, first))
+            std::swap(first, second);
+        byActors[{first, second}].push_back(k);
+    }
+    for (const auto& [key, members] : byActors) {
+        if (members.size() < 2)
+            continue;
+        bool staying = false, allEntered = true, allLeft = true, anyQuiet = false;
+        for (std::size_t k : members) {
+            const TouchStatus s = list[k].status;
+            staying = staying || s == TouchStatus::kStaying;
+            allEntered = allEntered && s == TouchStatus::kEntered;
+            allLeft = allLeft && s == TouchStatus::kLeft;
+            anyQuiet = anyQuiet || quiet[k];
+        }
+        const TouchStatus actors = staying      ? TouchStatus::kStaying
+                                   : allEntered ? TouchStatus::kEntered
+                                   : allLeft    ? TouchStatus::kLeft
+                                                : TouchStatus::kStaying;
+        // A lasting touch nobody listens to holds back every shape pair of it.
+        for (std::size_t k : members) {
+            list[k].actorStatus = actors;
+            quiet[k] = anyQuiet;
+        }
+    }
     // Lasting touches nobody listens to stay in the books but are not handed out.
     std::size_t kept = 0;
     for (std::size_t k = 0; k < list.size(); ++k)
-        if (!(quiet[k] && list[k].status == TouchStatus::kStaying)) {
+        if (!(quiet[k] && list[k].actorStatus == TouchStatus::kStaying)) {
             if (kept != k)
                 list[kept] = std::move(list[k]);
             ++kept;

@@ -33,6 +33,9 @@ namespace joint_tests {
 
 constexpr int kJointProbeClassID = 97; // an ID no module of this world registers
 std::vector<float> g_Breaks;
+// The joints whose instance IDs are listed here that still exist, at each break message.
+std::vector<int> g_WatchedJoints;
+std::vector<int> g_LiveJointsAtBreak;
 
 class JointProbe : public Component {
 public:
@@ -42,6 +45,10 @@ public:
 
 void RecordBreak(Object*, int, MessageData& data) {
     g_Breaks.push_back(data.GetFloat());
+    int live = 0;
+    for (int id : g_WatchedJoints)
+        live += ResolveInstanceID(id) != nullptr ? 1 : 0;
+    g_LiveJointsAtBreak.push_back(live);
 }
 
 constexpr float kPi = 3.1415927f;
@@ -52,6 +59,8 @@ class JointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_Breaks.clear();
+        g_WatchedJoints.clear();
+        g_LiveJointsAtBreak.clear();
         EngineWorldOptions options;
         options.modules = {&PhysicsModule()};
         options.registerClasses = [] {
@@ -262,6 +271,22 @@ TEST_F(JointTest, BreakingSendsTheMessageAndDestroysTheJoint) {
         }
         DestroyObjectHighLevel(go);
     }
+}
+
+TEST_F(JointTest, EachBrokenJointGoesBeforeTheNextHearsItsBreak) {
+    // Two joints that break in the same step: the second message comes after the first
+    // joint is gone.
+    GameObject* first = Body("first", Vector3f(0, 5, 0), "FixedJoint");
+    GameObject* second = Body("second", Vector3f(3, 5, 0), "FixedJoint");
+    for (GameObject* go : {first, second}) {
+        AddComponentByName(*go, "JointProbe", nullptr);
+        Get<FixedJoint>(go)->SetBreakForce(5.0f);
+        g_WatchedJoints.push_back(Get<FixedJoint>(go)->GetInstanceID());
+    }
+    Step(5);
+    EXPECT_EQ(g_LiveJointsAtBreak, (std::vector<int>{2, 1}));
+    EXPECT_EQ(Get<FixedJoint>(first), nullptr);
+    EXPECT_EQ(Get<FixedJoint>(second), nullptr);
 }
 
 TEST_F(JointTest, ConfigurableAndCharacterJointsStartFromTheirResetValues) {

@@ -595,6 +595,37 @@ TEST_F(PhysicsWorldTest, CollisionMessagesEnterThenStay) {
     EXPECT_FALSE(GetDisableImmediateDestruction());
 }
 
+TEST_F(PhysicsWorldTest, ABodyOfTwoCollidersTouchesTheFloorAsOne) {
+    // Both child colliders land on the floor: the two objects meet once, and stay once a step.
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    AddComponentByName(*floor, "PhysicsProbe", nullptr);
+    GameObject* body = CreateGameObject("body", "Transform", "Rigidbody", "PhysicsProbe", nullptr);
+    T(body).SetPosition(Vector3f(0, 1.2f, 0));
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* part = Box(x < 0 ? "left" : "right", Vector3f(x, 1.2f, 0), Vector3f(1, 1, 1));
+        T(part).SetParent(&T(body));
+        ASSERT_EQ(Get<BoxCollider>(part)->GetRigidbody(), Get<Rigidbody>(body));
+    }
+    for (int i = 0; i < 40; ++i)
+        m_Manager->FixedUpdate();
+    auto count = [](const std::string& line) {
+        return std::count(g_Trace.begin(), g_Trace.end(), line);
+    };
+    auto startsWith = [](const char* prefix) {
+        return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+    };
+    EXPECT_EQ(count("body OnCollisionEnter floor"), 1);
+    EXPECT_EQ(std::count_if(g_Trace.begin(), g_Trace.end(), startsWith("floor OnCollisionEnter")),
+              1);
+    g_Trace.clear();
+    m_Manager->FixedUpdate();
+    ASSERT_EQ(g_Trace.size(), 2u);
+    EXPECT_EQ(count("body OnCollisionStay floor"), 1);
+    EXPECT_EQ(std::count_if(g_Trace.begin(), g_Trace.end(), startsWith("floor OnCollisionStay")),
+              1);
+    EXPECT_NEAR(T(body).GetPosition().y, 1.0f, 0.05f);
+}
+
 TEST_F(PhysicsWorldTest, TouchesAreReportedOnceSomeoneListens) {
     // Nobody hears the crate land, so nothing is queued; a listener added later starts the
     // reports with an enter, for a body and for a static collider alike.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -284,6 +285,39 @@ TEST_F(KitTest, TouchesEnterStayAndLeave) {
     EXPECT_EQ(touches[0].status, TouchStatus::kLeft);
     S().Step(0.02f);
     EXPECT_TRUE(S().TakeTouches().empty());
+}
+
+TEST_F(KitTest, ShapePairsOfTwoActorsShareTheActorsTouch) {
+    // A body of two boxes lands on the floor: however its boxes meet the floor, the two actors
+    // enter once, stay while either box touches, and leave when both have lifted off.
+    Actor* floor = S().CreateActor(false, At(0, 0, 0), nullptr);
+    floor->CreateShape(Box(10, 0.5f, 10));
+    Actor* body = S().CreateActor(true, At(0, 1.3f, 0), nullptr);
+    for (float x : {-1.0f, 1.0f}) {
+        ShapeDesc part = Box(0.5f, 0.5f, 0.5f);
+        part.local = At(x, 0, 0);
+        body->CreateShape(part);
+    }
+    std::vector<TouchStatus> actorSteps;
+    std::size_t mostPairs = 0;
+    auto step = [&] {
+        S().Step(0.02f);
+        std::vector<Touch> touches = S().TakeTouches();
+        mostPairs = std::max(mostPairs, touches.size());
+        for (const Touch& t : touches)
+            EXPECT_EQ(t.actorStatus, touches[0].actorStatus);
+        if (!touches.empty() && (actorSteps.empty() || actorSteps.back() != touches[0].actorStatus))
+            actorSteps.push_back(touches[0].actorStatus);
+    };
+    for (int i = 0; i < 60; ++i)
+        step();
+    EXPECT_EQ(mostPairs, 2u);
+    body->SetKinematic(true);
+    body->MoveKinematic(At(0, 5, 0));
+    step();
+    step();
+    EXPECT_EQ(actorSteps, (std::vector<TouchStatus>{TouchStatus::kEntered, TouchStatus::kStaying,
+                                                    TouchStatus::kLeft}));
 }
 
 TEST_F(KitTest, ReportGroupsChooseWhichTouchesAreHandedOut) {

@@ -231,6 +231,9 @@ void DelayedCallManager::Update(int mask) {
                 if ((again.mode & kWaitForNextFrame) != 0)
                     again.frame = frame + 1;
                 auto inserted = everyPass ? InsertAt(it, again) : Insert(again);
+                // Taking the current call's place, the copy keeps its place among equal times.
+                if (everyPass && inserted->second.time == c.time)
+                    inserted->second.sequence = c.sequence;
                 // A copy landing right after the current call is the next one to visit.
                 if (std::next(it) == inserted)
                     m_Next = inserted;

@@ -30,7 +30,7 @@ struct MovieState {
     VideoFrame next;  // the one after it, read ahead
     bool haveFrame = false;
     bool haveNext = false;
-    bool failed = false; // it could not be opened: nothing shows, the player stays paused
+    bool failed = false; // the last requested movie could not be opened
     MovieSound sound;
     std::function<void(MovieEnd)> onEnd;
 };
@@ -89,10 +89,11 @@ void ActuallyStartTheMovie(unsigned generation) {
                                           ? MediaFile::OpenURL(g_Movie.request.address, error)
                                           : MediaFile::Open(g_Movie.request.address, error);
     if (file == nullptr) {
-        // Nothing is shown; the movie stays the playing one and the player stays paused until
-        // the application stops it (resigning active).
+        // Nothing is shown, and the movie ends at once: kept as the playing one, it would hold
+        // the player paused over an unchanged screen until the application resigned active.
         PrintConsole("The movie cannot be played: %s\n", error.c_str());
         g_Movie.failed = true;
+        Finish(true, MovieEnd::Failed);
         return;
     }
     g_Movie.file = std::move(file);
@@ -163,11 +164,11 @@ bool PlayFullScreenMovie(const char* path, const uint8_t color[4], int controlMo
 
 void OndraStopFullScreenMovie() {
     if (g_Movie.playing)
-        Finish(false, g_Movie.failed ? MovieEnd::Failed : MovieEnd::Stopped);
+        Finish(false, MovieEnd::Stopped);
 }
 
 bool MovieFailedToOpen() {
-    return g_Movie.playing && g_Movie.failed;
+    return g_Movie.failed;
 }
 
 double CurrentMovieTime() {

@@ -5,8 +5,8 @@
 // On the host the movie player is the media kit's: the file (or a file, HTTP or HTTPS URL) is
 // opened and decoded in step with the movie's clock, a turn of the main run loop at a time, and
 // the movie finishes when its clock reaches the end; its sound plays through the engine's audio
-// output (MovieSound.h). A movie that cannot be opened shows nothing and stays the playing one,
-// the player paused, until the application stops it. While it is presented the application
+// output (MovieSound.h). A movie that cannot be opened shows nothing and ends at once, the
+// player resumed, as unplayable. While it is presented the application
 // draws its current frame and the controls of its control style over the screen (MovieScreen.h).
 #pragma once
 
@@ -30,8 +30,7 @@ struct MovieRequest {
 bool PlayFullScreenMovieEntry(const char* path, const uint8_t color[4], int controlMode,
                               int scalingMode);
 // How a movie ended: it played to its end; the user left it (a tap, or the player's done
-// control); the application stopped it; the application stopped it after it could not be
-// opened.
+// control); the application stopped it; it could not be opened.
 enum class MovieEnd { Finished, Left, Stopped, Failed };
 // The same as the script entry, with a completion told once how the movie ended (on the main
 // thread, after the player was resumed). False, and no completion, when a movie is already
@@ -56,7 +55,7 @@ double CurrentMovieTime();
 double CurrentMovieDuration();
 class MovieSound;
 const MovieSound* CurrentMovieSound();
-// The requested movie could not be opened: nothing shows and the player stays paused.
+// The last requested movie could not be opened (it ended at once, showing nothing).
 bool MovieFailedToOpen();
 // The movie player's events: the movie ended (or the user left it); a tap on the screen. Either
 // resumes the player when the application is active.

@@ -1582,22 +1582,13 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
         EXPECT_EQ(CurrentMovie().address, c.address);
         GetMainRunLoop().RunPending();
         if (!c.plays) {
-            // Nothing to show: the movie stays the playing one and the player stays paused (a
-            // tap reaches no movie) until the application stops it; becoming active again
-            // resumes the player.
-            EXPECT_TRUE(IsMoviePlaying()) << c.path;
+            // Nothing to show: the movie ends at once and the player goes on; the next request
+            // plays again.
+            EXPECT_FALSE(IsMoviePlaying()) << c.path;
             EXPECT_FALSE(IsMoviePresented());
             EXPECT_TRUE(MovieFailedToOpen());
-            MovieScreenTapped();
-            GetMainRunLoop().RunPending();
-            EXPECT_TRUE(IsMoviePlaying());
-            EXPECT_TRUE(OndraIsPaused());
-            controller->WillResignActive();
-            EXPECT_FALSE(IsMoviePlaying());
-            EXPECT_FALSE(MovieFailedToOpen());
-            controller->DidBecomeActive();
-            GetMainRunLoop().RunPending();
         } else {
+            EXPECT_FALSE(MovieFailedToOpen());
             EXPECT_TRUE(IsMoviePresented());
             ASSERT_NE(CurrentMovieFrame(), nullptr); // the first frame is due at once
             EXPECT_EQ(CurrentMovieFrame()->width, 16);
@@ -1608,6 +1599,15 @@ TEST_F(LifeCycleTest, AMovieHoldsThePlayerUntilItEnds) {
         }
         EXPECT_FALSE(OndraIsPaused());
     }
+    // A caller of an unplayable movie is told so once, on the turn the movie would have started.
+    std::vector<MovieEnd> ends;
+    ASSERT_TRUE(PlayFullScreenMovie("notes.mp4", color, 2, 1,
+                                    [&ends](MovieEnd end) { ends.push_back(end); }));
+    EXPECT_TRUE(ends.empty());
+    GetMainRunLoop().RunPending();
+    EXPECT_EQ(ends, std::vector<MovieEnd>{MovieEnd::Failed});
+    EXPECT_FALSE(IsMoviePlaying());
+    EXPECT_FALSE(OndraIsPaused());
     // Resigning active stops the movie and the player stays paused.
     PlayFullScreenMovieEntry("intro.mp4", color, 0, 0);
     controller->WillResignActive();

@@ -89,9 +89,14 @@ void DelayedCallManager::CallDelayed(DelayedCallFunction call, int objectInstanc
 }
 
 DelayedCallManager::CallMap::iterator DelayedCallManager::Insert(const DelayedCall& call) {
+    return InsertAt(m_Calls.upper_bound(call.time), call);
+}
+
+DelayedCallManager::CallMap::iterator DelayedCallManager::InsertAt(CallMap::iterator position,
+                                                                   const DelayedCall& call) {
     DelayedCall c = call;
     c.sequence = ++m_Sequence;
-    auto it = m_Calls.insert(m_Calls.upper_bound(c.time), {c.time, c});
+    auto it = m_Calls.insert(position, {c.time, c});
     auto [calls, made] = m_ByObject.try_emplace(c.object);
     if (!made && calls->second.empty())
         --m_EmptyEntries;
@@ -211,14 +216,24 @@ void DelayedCallManager::Update(int mask) {
             } else if (c.repeat) {
                 DelayedCall again = c;
                 again.time += again.repeatRate;
-                // A rate below half a float step of the clock (a long session) leaves the time
-                // where it was, and the copy would be due again in this pass for ever: it then
-                // waits for the next pass past the current time instead.
-                if (!(again.time > c.time))
+                // A negative rate keeps the call due in every pass, whatever the clock does (a
+                // wait that polls its condition, also under a time scale of 0). Its copy lands
+                // before the current call, so this pass does not visit it again; once the float
+                // time no longer moves down it stays where it is, still before the current call.
+                const bool everyPass = again.repeatRate < 0.0f;
+                if (everyPass && !(again.time < c.time))
+                    again.time = c.time;
+                // A positive rate below half a float step of the clock (a long session) leaves
+                // the time where it was, and the copy would be due again in this pass for ever:
+                // it then waits for the next pass past the current time instead.
+                if (!everyPass && !(again.time > c.time))
                     again.time = std::nextafter(std::max(c.time, now), HUGE_VALF);
                 if ((again.mode & kWaitForNextFrame) != 0)
                     again.frame = frame + 1;
-                auto inserted = Insert(again);
+                auto inserted = everyPass ? InsertAt(it, again) : Insert(again);
+                // Taking the current call's place, the copy keeps its place among equal times.
+                if (everyPass && inserted->second.time == c.time)
+                    inserted->second.sequence = c.sequence;
                 // A copy landing right after the current call is the next one to visit.
                 if (std::next(it) == inserted)
                     m_Next = inserted;

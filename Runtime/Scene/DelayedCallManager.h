@@ -82,6 +82,8 @@ public:
 
 private:
     CallMap::iterator Insert(const DelayedCall& call);
+    // The same at a known place (right before `position`), which must keep the time order.
+    CallMap::iterator InsertAt(CallMap::iterator position, const DelayedCall& call);
     void Remove(CallMap::iterator it);
     // The same with the object's list of calls already found (null: it has none).
     void Remove(CallMap::iterator it, std::vector<CallMap::iterator>* list);

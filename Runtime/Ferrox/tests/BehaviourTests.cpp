@@ -428,19 +428,23 @@ TEST_F(BehaviourTest, OperationYieldedTwice) {
 }
 
 // A yielded web request resumes its coroutine once the request is done (after Update, from
-// the next frame on); a request whose script object was disposed never resumes it.
+// the next frame on), also while the game's clock stands still (a time scale of 0); a request
+// whose script object was disposed never resumes it.
 TEST_F(BehaviourTest, CoroutineWaitsForAWebRequest) {
     struct Case {
         const char* name;
         bool disposed;
+        float timeScale;
         const char* afterDone;
     };
     const Case cases[] = {
-        {"live request", false, "w1;Update;Update;w2;"},
-        {"disposed request", true, "w1;Update;Update;"},
+        {"live request", false, 1.0f, "w1;Update;Update;w2;"},
+        {"live request under a time scale of 0", false, 0.0f, "w1;Update;Update;w2;"},
+        {"disposed request", true, 1.0f, "w1;Update;Update;"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GetTimeManager().SetTimeScale(c.timeScale);
         WWWScript script;
         script.body = {'o', 'k'};
         auto* request = new ScriptedWWW("http://127.0.0.1/ok", script, false, 0, 0);
@@ -470,6 +474,7 @@ TEST_F(BehaviourTest, CoroutineWaitsForAWebRequest) {
         DestroyObjectHighLevel(go);
         request->Release();
         ferrox::DrainMainThreadReleases();
+        GetTimeManager().SetTimeScale(1.0f);
     }
     EXPECT_EQ(GetLiveCoroutineCount(), 0);
 }

@@ -118,6 +118,31 @@ TEST_F(DelayedCallTest, RepeatShorterThanTheClocksStepRunsOncePerPass) {
     GetTimeManager().SetMaximumTimestep(0.33333334f);
 }
 
+// A negative rate (a wait polling its condition) keeps the call due in every matching pass,
+// once per pass, also while the clock stands still under a time scale of 0 and once the float
+// time no longer moves down.
+TEST_F(DelayedCallTest, NegativeRepeatRateRunsOnceInEveryPass) {
+    GetTimeManager().SetTimeScale(0.0f);
+    Frame(0.5);
+    const double frozen = GetTimeManager().GetCurTime();
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"w", -1.0f, &Cleanup, 2);
+    Manager().CallDelayed(&Record, owner->GetInstanceID(), 0.0f, (void*)"late", -1.0e-9f, &Cleanup,
+                          2);
+    for (int pass = 1; pass <= 3; ++pass) {
+        Frame(0.5 + 0.02 * pass);
+        ASSERT_EQ(GetTimeManager().GetCurTime(), frozen);
+        Manager().Update(4); // another mask: nothing runs
+        Manager().Update(2);
+        EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "w"), pass);
+        EXPECT_EQ(std::count(g_Calls.begin(), g_Calls.end(), "late"), pass);
+    }
+    EXPECT_EQ(Manager().GetPendingCount(), 2u);
+    Manager().CancelCallDelayedForObject(owner->GetInstanceID(), &Record, nullptr);
+    EXPECT_EQ(g_Calls.back(), "cleanup late");
+    EXPECT_EQ(Manager().GetPendingCount(), 0u);
+    GetTimeManager().SetTimeScale(1.0f);
+}
+
 void* g_CleanupOwner = nullptr;
 void Noop(Object*, void*) {}
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace ferrox {
 class Image;
@@ -28,6 +29,8 @@ class IDtoAssetPath final : public System::Object {
 public:
     VORN_IDTOASSETPATH_FIELDS(FERROX_DECLARE_FIELD)
     IDtoAssetPath() = default;
+    IDtoAssetPath(ferrox::Ref<System::String> id, ferrox::Ref<System::String> assetPath)
+        : ID(std::move(id)), AssetPath(std::move(assetPath)) {}
 };
 
 #define VORN_POOLSETTINGS_FIELDS(F)                                                                \

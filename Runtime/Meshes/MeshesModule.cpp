@@ -12,6 +12,7 @@
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshRenderer.h"
 #include "Meshes/SkinnedMeshRenderer.h"
+#include "Meshes/SkinningSeams.h"
 #include "Player/PlayerSeams.h"
 #include "Scene/Renderer/CollectUnusedAssets.h"
 #include "Scene/Renderer/GameObjectBounds.h"
@@ -114,6 +115,7 @@ SkinningPlayerRenderModule g_PlayerRenderModule;
 MeshDrawServices g_DrawServices;
 MeshBoundsSources g_BoundsSources;
 MeshAssetHooks g_AssetHooks;
+DeviceGPUSkinningSetup g_GPUSkinningSetup;
 GfxDrawServices* g_PreviousDrawServices = nullptr;
 
 void RegisterMeshClasses() {
@@ -133,8 +135,12 @@ void InstallMeshServices() {
     GameObjectBoundsSourcesSlot().Install(&g_BoundsSources);
     g_PlayerRenderModule.next = PlayerRenderModuleSlot().Install(&g_PlayerRenderModule);
     g_AssetHooks.next = UnusedAssetCollectorHooksSlot().Install(&g_AssetHooks);
+    // GPU skinning runs where the device makes skinning states and the player settings ask.
+    GPUSkinningSetupSlot().Install(&g_GPUSkinningSetup);
 }
 void UninstallMeshServices() {
+    if (&GPUSkinningSetupSlot().Get() == &g_GPUSkinningSetup)
+        GPUSkinningSetupSlot().Reset();
     if (&UnusedAssetCollectorHooksSlot().Get() == &g_AssetHooks)
         UnusedAssetCollectorHooksSlot().Install(g_AssetHooks.next);
     g_AssetHooks.next = nullptr;

@@ -10,6 +10,7 @@
 #include "Core/Math/MatrixKernels.h"
 #include "Core/Memory/MemoryManager.h"
 #include "GfxDevice/BoundsAndFrustum.h"
+#include "GfxDevice/GPUSkinningInfo.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/VertexBuffer.h"
@@ -32,6 +33,19 @@
 ONDRA_DEFINE_SERVICE_SLOT(SkinnedMeshAnimationSlot, SkinnedMeshAnimation, NullSkinnedMeshAnimation)
 ONDRA_DEFINE_SERVICE_SLOT(SkinnedClothServicesSlot, SkinnedClothServices, NullSkinnedClothServices)
 ONDRA_DEFINE_SERVICE_SLOT(GPUSkinningSetupSlot, GPUSkinningSetup, NullGPUSkinningSetup)
+
+bool DeviceGPUSkinningSetup::Configure(GPUSkinningInfo* state, int vertexCount,
+                                       uint32_t channelMask, int stride, VBO* destination,
+                                       int bonesPerVertex) {
+    if (state == nullptr)
+        return false;
+    state->SetVertexCount(vertexCount);
+    state->SetChannelMask(channelMask);
+    state->SetStride(stride);
+    state->SetDestVBO(destination);
+    state->SetBonesPerVertex(bonesPerVertex);
+    return true;
+}
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // What skinned mesh renderers need of subsystems that are not built yet, each behind a
 // service slot (docs/SEAMS.md): the animator's skeleton (bone mapping, evaluated pose, pose
-// jobs), the physics cloth that takes CPU-skinned vertices, and the device-specific set-up of
-// a GPU skinning state's destination. The null services answer "nothing there": no skeleton
+// jobs), the physics cloth that takes CPU-skinned vertices, and the set-up of a GPU skinning
+// state's source layout and destination. The null services answer "nothing there": no skeleton
 // (renderers without bone transforms are not skinned), no cloth, no GPU skinning (CPU).
 
 #include "Core/Jobs/JobScheduler.h"
@@ -77,5 +77,12 @@ public:
 class NullGPUSkinningSetup final : public GPUSkinningSetup {
 public:
     bool Configure(GPUSkinningInfo*, int, uint32_t, int, VBO*, int) override { return false; }
+};
+// Fills the state through its own accessors (GfxDevice/GPUSkinningInfo.h); the device reads
+// its destination from the vertex buffer when it skins. The meshes module installs it.
+class DeviceGPUSkinningSetup final : public GPUSkinningSetup {
+public:
+    bool Configure(GPUSkinningInfo* state, int vertexCount, uint32_t channelMask, int stride,
+                   VBO* destination, int bonesPerVertex) override;
 };
 ServiceSlot<GPUSkinningSetup>& GPUSkinningSetupSlot();

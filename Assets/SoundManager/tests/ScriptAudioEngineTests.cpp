@@ -447,10 +447,7 @@ TEST_F(ScriptAudioEngineTest, TheConfigurationIsReadFromTheBuiltInResources) {
     EXPECT_EQ(ferrox::ToUtf8(asset->LastSoundEffectConfigurationCreatedInFolder.Get()), "Assets");
     asset->Map = ferrox::New<List<ferrox::Ref<In::IDtoAssetPath>>>();
     auto entry = [](const char* id, const char* path) {
-        ferrox::Ref<In::IDtoAssetPath> made = ferrox::New<In::IDtoAssetPath>();
-        made->ID = NewString(id);
-        made->AssetPath = NewString(path);
-        return made;
+        return ferrox::New<In::IDtoAssetPath>(NewString(id), NewString(path));
     };
     asset->Map->Add(entry("click", "Assets/Resources/sfx/click.asset"));
     asset->Map->Add(nullptr);

@@ -26,8 +26,8 @@ FramebufferGLES30* gDisplayFramebuffer = nullptr;
 constexpr uint32_t kSurfaceNoStorage = 0x40;
 
 TransformFeedbackSkinningInfo* SkinningOf(GPUSkinningInfo* info) {
-    // The device hands out transform-feedback skinning objects as the core's opaque handle.
-    return reinterpret_cast<TransformFeedbackSkinningInfo*>(info);
+    // The only skinning states this device makes.
+    return static_cast<TransformFeedbackSkinningInfo*>(info);
 }
 
 RenderSurfaceGLES30* FirstColorOf(const FramebufferGLES30* framebuffer) {
@@ -476,7 +476,7 @@ void GfxDeviceGLES30::DeleteVBO(VBO* vbo) {
 GPUSkinningInfo* GfxDeviceGLES30::CreateGPUSkinningInfo() {
     if (gGLESCaps == nullptr || !gGLESCaps->transformFeedbackSkinning)
         return nullptr;
-    return reinterpret_cast<GPUSkinningInfo*>(new TransformFeedbackSkinningInfo());
+    return new TransformFeedbackSkinningInfo();
 }
 
 void GfxDeviceGLES30::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {

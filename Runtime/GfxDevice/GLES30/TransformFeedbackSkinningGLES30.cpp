@@ -5,6 +5,7 @@
 #include "GfxDevice/GLES/GLESExtensionFunctions.h"
 #include "GfxDevice/GLES/GlslGpuProgramGLES.h"
 #include "GfxDevice/GLES30/DataBufferGLES30.h"
+#include "GfxDevice/GLES30/VBOGLES30.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 
 #include <algorithm>
@@ -505,11 +506,22 @@ void TransformFeedbackSkinningInfo::BuildProgramAndVertexArray() {
 }
 
 bool TransformFeedbackSkinningInfo::DestinationFits() const {
-    if (m_Destination == nullptr)
-        return false;
     const int stride = OutputFloats(m_ChannelMask) * 4;
-    return m_DestinationStride == stride &&
-           int64_t(m_Destination->GetCapacity()) >= int64_t(stride) * m_VertexCount;
+    if (m_Destination != nullptr)
+        return m_DestinationStride == stride &&
+               int64_t(m_Destination->GetCapacity()) >= int64_t(stride) * m_VertexCount;
+    // The device's own vertex buffers: its stream 0 must be laid out as the skinned outputs.
+    const auto* vbo = static_cast<const GLES3VBO*>(m_DestVBO);
+    return vbo != nullptr && vbo->StreamStride(0) == stride &&
+           vbo->GetVertexCount() >= m_VertexCount;
+}
+
+uint32_t TransformFeedbackSkinningInfo::DestinationBufferName() {
+    if (m_Destination != nullptr) {
+        m_Destination->MarkUsed();
+        return m_Destination->GetName();
+    }
+    return static_cast<GLES3VBO*>(m_DestVBO)->GetTransformFeedbackBuffer();
 }
 
 bool TransformFeedbackSkinningInfo::SkinOnGPU(bool lastThisFrame) {
@@ -550,7 +562,7 @@ bool FlushTransformFeedbackSkinning() {
         if (gGraphicsCapsGLES.isMaliEmulator)
             gGL.glFlush();
         gGL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, feedback);
-        gGL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, info->m_Destination->GetName());
+        gGL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, info->DestinationBufferName());
         // Through the shared binding record, so the next draw of another program rebinds it.
         UseGLProgram(program->program);
         info->m_Method->Bind(program->bones);
@@ -559,7 +571,6 @@ bool FlushTransformFeedbackSkinning() {
         gGL.glDrawArrays(GL_POINTS, 0, info->m_VertexCount);
         gGL.glEndTransformFeedback();
         gGL.glBindTransformFeedback(GL_TRANSFORM_FEEDBACK, 0);
-        info->m_Destination->MarkUsed();
         info->m_Method->Unbind();
         gGL.glBindBufferBase(GL_TRANSFORM_FEEDBACK_BUFFER, 0, 0);
     }

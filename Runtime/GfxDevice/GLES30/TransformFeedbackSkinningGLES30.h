@@ -6,6 +6,8 @@
 // as a uniform array, a uniform block or a float texture, chosen by bone count and limits.
 // Render thread only; the program cache and the queue are process-wide.
 
+#include "GfxDevice/GPUSkinningInfo.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,40 +53,35 @@ protected:
     TFMethodKind m_Kind;
 };
 
-class TransformFeedbackSkinningInfo {
+// The destination is the mesh's vertex buffer (`SetDestVBO`, a GLES3VBO), whose
+// transform-feedback buffer each pass asks for; `SetDestination` names a data buffer
+// directly instead.
+class TransformFeedbackSkinningInfo final : public GPUSkinningInfo {
 public:
     TransformFeedbackSkinningInfo() = default;
-    ~TransformFeedbackSkinningInfo();
+    ~TransformFeedbackSkinningInfo() override;
     TransformFeedbackSkinningInfo(const TransformFeedbackSkinningInfo&) = delete;
     TransformFeedbackSkinningInfo& operator=(const TransformFeedbackSkinningInfo&) = delete;
 
-    int GetVertexCount() const { return m_VertexCount; }
-    uint32_t GetChannelMask() const { return m_ChannelMask; }
-    int GetStride() const { return m_Stride; }
     DataBufferGLES30* GetDestination() const { return m_Destination; }
     int GetDestinationStride() const { return m_DestinationStride; }
-    int GetBonesPerVertex() const { return m_BonesPerVertex; }
-    void SetVertexCount(int count) { m_VertexCount = count; }
-    void SetChannelMask(uint32_t mask) { m_ChannelMask = mask; }
-    void SetStride(int stride) { m_Stride = stride; }
-    // The transform-feedback buffer of the mesh and its stream 0 stride.
+    // A data buffer written in place of the destination vertex buffer, and its stride.
     void SetDestination(DataBufferGLES30* buffer, int stride) {
         m_Destination = buffer;
         m_DestinationStride = stride;
     }
-    void SetBonesPerVertex(int bones) { m_BonesPerVertex = bones; }
 
     // 4-byte words of one source record.
     int WordsPerVertex() const;
     // Interleaves vertices and influences into the source buffer (when new, grown or dirty).
-    void UpdateSourceData(const void* vertices, const void* influences, bool dirty);
+    void UpdateSourceData(const void* vertices, const void* influences, bool dirty) override;
     // Stores the bone rows through the method (chosen or switched by the rounded count) and
     // builds program and vertex array object when needed.
-    void UpdateBonePoses(int count, const float* poses);
+    void UpdateBonePoses(int count, const float* poses) override;
     // Queues the object; the last request of the frame runs the queue. False when the object
     // cannot be skinned on the GPU (no program, or a destination that does not fit the
     // outputs): the caller skins on the CPU instead.
-    bool SkinOnGPU(bool lastThisFrame);
+    bool SkinOnGPU(bool lastThisFrame) override;
 
     bool HasProgram() const { return m_Program != nullptr; }
     const TFMethod* Method() const { return m_Method; }
@@ -99,13 +96,11 @@ private:
     friend bool FlushTransformFeedbackSkinning();
     void BuildProgramAndVertexArray();
     bool DestinationFits() const;
+    // The GL buffer this pass writes into, marked used.
+    uint32_t DestinationBufferName();
 
-    int m_VertexCount = 0;
-    uint32_t m_ChannelMask = 1;
-    int m_Stride = 0;
     DataBufferGLES30* m_Destination = nullptr;
     int m_DestinationStride = 0;
-    int m_BonesPerVertex = 4;
     uint32_t m_SourceBuffer = 0;
     int m_SourceSize = 0;
     TFMethod* m_Method = nullptr;

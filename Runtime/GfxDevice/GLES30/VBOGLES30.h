@@ -38,6 +38,11 @@ public:
     // The GL buffer transform feedback writes stream 0 into (a transform-feedback buffer
     // that no draw may still read), marked used.
     uint32_t GetTransformFeedbackBuffer();
+    // The layout a GPU skinning pass checks before it writes stream 0.
+    int StreamStride(unsigned stream) const {
+        return stream < kMaxVertexStreams ? m_StreamBuffers[stream].stride : 0;
+    }
+    int GetVertexCount() const { return m_VertexCount; }
 
     // Tests.
     const DataBufferGLES30* CurrentStreamBuffer(unsigned stream) const;

@@ -31,6 +31,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,9 @@ using Pixel = std::array<int, 4>;
 
 class MeshRendererPictureTest : public ::testing::TestWithParam<int> {
 protected:
+    // Skins a strip on the GPU through the installed set-up (`configured` counts its calls)
+    // and compares the picture with the CPU reference.
+    void SkinStripOnTheGPU(const std::function<int()>& configured);
     void SetUp() override {
         const int version = GetParam();
         if (!HeadlessEGLContext::Get().Create(version, true))
@@ -367,7 +371,7 @@ class GLES30SkinningSetup final : public GPUSkinningSetup {
 public:
     bool Configure(GPUSkinningInfo* state, int vertexCount, uint32_t channelMask, int stride,
                    VBO* destination, int bonesPerVertex) override {
-        auto* info = reinterpret_cast<TransformFeedbackSkinningInfo*>(state);
+        auto* info = static_cast<TransformFeedbackSkinningInfo*>(state);
         info->SetVertexCount(vertexCount);
         info->SetChannelMask(channelMask);
         info->SetStride(stride);
@@ -387,12 +391,35 @@ public:
 };
 
 // The per-frame pass skins the strip by transform feedback on the OpenGL ES 3.0 device; the
-// picture equals the CPU reference.
+// picture equals the CPU reference. Once with a data buffer named at set-up, once through the
+// meshes module's own set-up, where each pass asks the renderer's vertex buffer for its
+// transform-feedback buffer.
 TEST_P(MeshRendererPictureTest, GPUSkinnedStripMatchesTheReferenceGeometry) {
     if (GetParam() != 3)
         GTEST_SKIP() << "GPU skinning is the OpenGL ES 3.0 device's";
     GLES30SkinningSetup setup;
     ScopedServiceInstall<GPUSkinningSetup> installed(GPUSkinningSetupSlot(), setup);
+    SkinStripOnTheGPU([&setup] { return setup.configured; });
+}
+
+TEST_P(MeshRendererPictureTest, TheModulesSkinningSetupDrawsIntoTheRenderersVertexBuffer) {
+    if (GetParam() != 3)
+        GTEST_SKIP() << "GPU skinning is the OpenGL ES 3.0 device's";
+    struct Counting final : GPUSkinningSetup {
+        bool Configure(GPUSkinningInfo* state, int vertexCount, uint32_t channelMask, int stride,
+                       VBO* destination, int bonesPerVertex) override {
+            ++configured;
+            return device.Configure(state, vertexCount, channelMask, stride, destination,
+                                    bonesPerVertex);
+        }
+        DeviceGPUSkinningSetup device;
+        int configured = 0;
+    } setup;
+    ScopedServiceInstall<GPUSkinningSetup> installed(GPUSkinningSetupSlot(), setup);
+    SkinStripOnTheGPU([&setup] { return setup.configured; });
+}
+
+void MeshRendererPictureTest::SkinStripOnTheGPU(const std::function<int()>& configured) {
     auto* settings =
         static_cast<PlayerSettings*>(CreateGameManagerFromCode(PlayerSettings::kClassID));
     settings->gpuSkinning = true;
@@ -401,9 +428,14 @@ TEST_P(MeshRendererPictureTest, GPUSkinnedStripMatchesTheReferenceGeometry) {
     strip.skinned->AwakeFromLoad(kDefaultAwakeFromLoad); // asks the device for a GPU state
     strip.skinned->OnBecameVisible();
     std::vector<SkinnedMeshRenderer*> done;
-    SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, &done);
+    {
+        // The device takes the task: no fallback to the CPU.
+        EngineLogCapture log;
+        SkinnedMeshRenderer::UpdateAllSkinnedMeshes(true, &done);
+        EXPECT_EQ(log.Count("skinning on the CPU"), 0);
+    }
     EXPECT_EQ(done.size(), 1u);
-    EXPECT_EQ(setup.configured, 1);
+    EXPECT_EQ(configured(), 1);
     Ondra::Material* material = MakeMaterial(ColorRGBAf(1, 1, 0, 1));
 
     Clear();

@@ -596,7 +596,7 @@ TEST_F(GLES30DeviceTest, SkinningPassesLeaveTheDevicesBindingsTrue) {
             GetDataBufferPoolGLES30().Acquire(kVertices * 12, kDataBufferTransformFeedback));
         destination->EnsureStorage(kVertices * 12);
         for (GPUSkinningInfo* each : {other, info}) {
-            auto* skinning = reinterpret_cast<TransformFeedbackSkinningInfo*>(each);
+            auto* skinning = static_cast<TransformFeedbackSkinningInfo*>(each);
             skinning->SetVertexCount(kVertices);
             skinning->SetChannelMask(1u);
             skinning->SetStride(12);
@@ -606,15 +606,14 @@ TEST_F(GLES30DeviceTest, SkinningPassesLeaveTheDevicesBindingsTrue) {
         }
         device->UpdateSkinBonePoses(other, 2, poses.data());
         const GLuint otherProgram =
-            reinterpret_cast<TransformFeedbackSkinningInfo*>(other)->ProgramName();
+            static_cast<TransformFeedbackSkinningInfo*>(other)->ProgramName();
         ASSERT_NE(otherProgram, 0u);
         UseGLProgram(otherProgram);
         blocks.Upload();
         device->SetTexture(kShaderFragment, 0, 0, texture, 2, 0.0f);
 
         device->UpdateSkinBonePoses(info, 9, std::vector<float>(16 * 9, 0.0f).data());
-        EXPECT_EQ(reinterpret_cast<TransformFeedbackSkinningInfo*>(info)->Method()->Kind(),
-                  c.expected);
+        EXPECT_EQ(static_cast<TransformFeedbackSkinningInfo*>(info)->Method()->Kind(), c.expected);
         EXPECT_TRUE(device->SkinOnGPU(info, true)) << "method " << c.expected;
 
         UseGLProgram(otherProgram);
@@ -845,6 +844,54 @@ ChannelAssigns PositionAndColor() {
     channels.Bind(kShaderChannelVertex, 1);
     channels.Bind(kShaderChannelColor, 2);
     return channels;
+}
+
+// A skinning state whose destination is a mesh's vertex buffer writes that buffer's stream 0
+// (its transform-feedback buffer, asked for at the pass); a buffer whose stream 0 is not laid
+// out as the skinned outputs is refused, and the mesh is skinned on the CPU.
+TEST_F(GLES30DeviceTest, ASkinningPassWritesTheMeshVertexBuffersFirstStream) {
+    const std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const int32_t influences[3] = {0, 0, 0};
+    const float moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    std::vector<uint8_t> storage;
+    VBO* vbo = device->CreateVBO();
+    vbo->UpdateVertexData(TwoStreamMesh(storage, positions, 0xFF0000FFu));
+    GPUSkinningInfo* info = device->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    info->SetVertexCount(3);
+    info->SetChannelMask(1u);
+    info->SetStride(12);
+    info->SetBonesPerVertex(1);
+    info->SetDestVBO(vbo);
+    device->UpdateSkinSourceData(info, positions.data(), influences, true);
+    device->UpdateSkinBonePoses(info, 1, moved);
+    EXPECT_TRUE(device->SkinOnGPU(info, true));
+    auto* written =
+        const_cast<DataBufferGLES30*>(static_cast<GLES3VBO*>(vbo)->CurrentStreamBuffer(0));
+    ASSERT_NE(written, nullptr);
+    std::vector<float> got(9, 0.0f);
+    if (const void* p = written->Map(0, 36, GL_MAP_READ_BIT)) {
+        std::memcpy(got.data(), p, 36);
+        written->Unmap();
+    }
+    EXPECT_EQ(got, (std::vector<float>{1, 2, 3, 2, 2, 3, 1, 3, 3}));
+
+    // Position and normal into a position-only stream: refused.
+    GPUSkinningInfo* wide = device->CreateGPUSkinningInfo();
+    wide->SetVertexCount(3);
+    wide->SetChannelMask(1u | 2u);
+    wide->SetStride(24);
+    wide->SetBonesPerVertex(1);
+    wide->SetDestVBO(vbo);
+    const std::vector<float> withNormals(18, 0.0f);
+    device->UpdateSkinSourceData(wide, withNormals.data(), influences, true);
+    device->UpdateSkinBonePoses(wide, 1, moved);
+    EngineLogCapture log;
+    EXPECT_FALSE(device->SkinOnGPU(wide, true));
+    EXPECT_EQ(log.Count("destination does not match"), 1);
+    device->DeleteGPUSkinningInfo(wide);
+    device->DeleteGPUSkinningInfo(info);
+    device->DeleteVBO(vbo);
 }
 
 TEST_F(GLES30DeviceTest, MeshQuadsDrawAsTrianglesFromTwoStreams) {

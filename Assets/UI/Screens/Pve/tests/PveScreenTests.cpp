@@ -3987,6 +3987,38 @@ TEST_F(NarrativeViewTest, PhrasesPlayLeftThenRightAndTheLastTapClosesOnce) {
     EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
 }
 
+// Scripts find the registrations' nested factories of the map and the narrative dialog, and the
+// delegates they open and leave the screens with, by their own names.
+TEST_F(NarrativeViewTest, TheMapAndDialogFactoriesAreKnownByTheirNestedNames) {
+    const char* const map = "Vorn.Tarnwick.UIIoC.Game.Map";
+    const char* const dialog = "Vorn.Tarnwick.UIIoC.Game.Pve.NarrativeDialog";
+    const struct {
+        const char* ns;
+        const char* name;
+    } cases[] = {
+        {map, "MapRegistration/MapViewModelFactory"},
+        {map, "MapRegistration/Map2DAppearanceFactory"},
+        {map, "NavigateToMapCommand"},
+        {map, "ExitPve"},
+        {map, "EvtExitPve"},
+        {map, "MapItemViewModelFactory"},
+        {map, "MapSecretOperationItemViewModelFactory"},
+        {map, "MapItemViewFactory"},
+        {map, "MapSecretOperationItemViewFactory"},
+        {map, "MapFactory"},
+        {dialog, "NarrativeDialogRegistration/ViewModelFactory"},
+        {dialog, "NarrativeDialogRegistration/AppearanceFactory"},
+        {dialog, "ShowNarrativeDialog"},
+        {dialog, "ExitFromNarrativeDialog"},
+        {dialog, "NarrativeDialogUIStateFactory"},
+        {dialog, "EvtShowNarrativeDialog"},
+        {dialog, "EvtExitFromNarrativeDialog"},
+    };
+    const ferrox::Image* image = ferrox::ClassOf<NarrativeDialog::NarrativeDialogView>()->image;
+    for (const auto& c : cases)
+        EXPECT_NE(ferrox::ClassFromName(image, c.ns, c.name), nullptr) << c.ns << "." << c.name;
+}
+
 // The same character again on its side only retypes; another character on that side slides the
 // panel out, changes it and slides it in again.
 TEST_F(NarrativeViewTest, APanelSlidesOnlyWhenAnotherCharacterTakesItsSide) {

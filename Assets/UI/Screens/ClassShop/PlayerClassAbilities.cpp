@@ -2,6 +2,7 @@
 #include "UI/Screens/ClassShop/PlayerClassAbilityViews.h"
 #include "UI/Screens/ClassShop/PlayerClassView.h"
 
+#include "ClientKit/Timer/ITimer.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/CompositeFormat.h"
 #include "Game/Model/Enums/ModelEnums.h"
@@ -456,11 +457,14 @@ void PlayerClassAbilityRegistration::Register(DI::Container* container) {
                     owner->Resolve<Common::ShowHelp>()->Invoke(
                         ferrox::Box(Tarnwick::Game::Model::Enums::HelpTextLink::ClassPowers));
                 });
-                return PlayerClassAbilityViewModel::New(
+                auto vm = PlayerClassAbilityViewModel::New(
                     ObjectRef(from->Resolve<PlayRules>()),
                     from->Resolve<Tarnwick::Game::Play::IPlayOrders>(),
                     from->TryResolve<Common::MessageDialogCommand>(), std::move(ability),
                     std::move(onClose), help);
+                // The countdown and progress of a running upgrade follow the frame clock.
+                vm->Setup(from->TryResolve<ClientKit::Common::ITimer>());
+                return vm;
             });
     });
     container->Register<PlayerClassAbilityItemViewModelFactory>([](CRef c) {
@@ -468,9 +472,11 @@ void PlayerClassAbilityRegistration::Register(DI::Container* container) {
             c,
             [](DI::Container* from,
                AbilityRefPtr ability) -> ferrox::Ref<IPlayerClassAbilityItemViewModel> {
-                return PlayerClassAbilityItemViewModel::New(
+                auto vm = PlayerClassAbilityItemViewModel::New(
                     ObjectRef(from->Resolve<PlayRules>()), std::move(ability),
                     from->Resolve<ShowPlayerClassAbility>());
+                vm->Setup(from->TryResolve<ClientKit::Common::ITimer>());
+                return vm;
             });
     });
 }

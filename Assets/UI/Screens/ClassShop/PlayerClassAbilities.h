@@ -94,8 +94,8 @@ public:
 
 // The shared values over the rules, the ability and the class active when it was made.
 #define VORN_PLAYERCLASSABILITYBASE_FIELDS(F)                                                      \
-    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
-    F(::Vorn::Tarnwick::UIIoC::Game::ClassShop::AbilityRefPtr, _abilityRef, ferrox::kFieldPrivate) \
+    F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldFamily)                                \
+    F(::Vorn::Tarnwick::UIIoC::Game::ClassShop::AbilityRefPtr, _abilityRef, ferrox::kFieldFamily)  \
     F(::Vorn::Tarnwick::UIIoC::Game::ClassShop::ClassRefPtr, _playerClassRef, ferrox::kFieldPrivate)
 
 #define VORN_PLAYERCLASSABILITY_SHARED_MEMBERS                                                     \

@@ -227,8 +227,11 @@ void RegisterMapScreenRegistrationClasses(ferrox::Image& image) {
     ferrox::RegisterClass<MapItemViewFactory>(image, kMapNamespace);
     ferrox::RegisterClass<MapSecretOperationItemViewFactory>(image, kMapNamespace);
     ferrox::RegisterClass<MapFactory>(image, kMapNamespace);
-    ferrox::RegisterClass<MapRegistration::MapViewModelFactory>(image, kMapNamespace);
-    ferrox::RegisterClass<MapRegistration::Map2DAppearanceFactory>(image, kMapNamespace);
+    // Scripts know them as nested in the registration.
+    ferrox::RegisterClass<MapRegistration::MapViewModelFactory>(
+        image, kMapNamespace, "MapRegistration/MapViewModelFactory");
+    ferrox::RegisterClass<MapRegistration::Map2DAppearanceFactory>(
+        image, kMapNamespace, "MapRegistration/Map2DAppearanceFactory");
     ferrox::RegisterClass<MapScreenRegistration>(image, kMapNamespace);
     RegisterMapViewClasses(image);
     RegisterMapViewScreenClasses(image);

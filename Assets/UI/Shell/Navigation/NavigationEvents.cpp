@@ -5,6 +5,8 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/MethodThunk.h"
 
+#include <type_traits>
+
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
 
 #define VORN_DESCRIBE_PLAIN(Name_)                                                                 \
@@ -53,8 +55,36 @@ FERROX_DESCRIBE(EvtNavigateToStructureAttack){VORN_EVTNAVIGATETOSTRUCTUREATTACK_
     VORN_EVTSTARTHELP_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(EvtStartDownloadingDialog){
     VORN_EVTSTARTDOWNLOADINGDIALOG_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(IBossDigest) {}
 
+// Scripts know each alliance predicate in the namespace of the screen it guards; the shell
+// declares them only because its navigation commands resolve them.
+namespace {
+constexpr const char* kAllianceNewNamespace = "Vorn.Tarnwick.UIIoC.Game.AllianceNew";
+constexpr const char* kLeaderboardsNamespace = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards";
+constexpr const char* kMemberListNamespace = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.MemberList";
+constexpr const char* kSearchAllianceNamespace =
+    "Vorn.Tarnwick.UIIoC.Game.AllianceNew.SearchAlliance";
+
+template <class P> constexpr const char* PredicateNamespace() {
+    if constexpr (std::is_same_v<P, AllianceLeaderboardValidityPredicate>)
+        return kLeaderboardsNamespace;
+    else if constexpr (std::is_same_v<P, AllianceMemberListValidityPredicate>)
+        return kMemberListNamespace;
+    else if constexpr (std::is_same_v<P, SearchAllianceValidityPredicate>)
+        return kSearchAllianceNamespace;
+    else if constexpr (std::is_same_v<P, AllianceValidityPredicate> ||
+                       std::is_same_v<P, AllianceNonMemberValidityPredicate> ||
+                       std::is_same_v<P, CreateAllianceValidityPredicate> ||
+                       std::is_same_v<P, AllianceDonateValidityPredicate> ||
+                       std::is_same_v<P, AllianceEditNameValidityPredicate> ||
+                       std::is_same_v<P, AllianceEditSummaryValidityPredicate>)
+        return kAllianceNewNamespace;
+    else
+        return kNavigationNamespace;
+}
+} // namespace
+
 #define VORN_REGISTER_PREDICATE(Name_, ...)                                                        \
-    ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
+    ferrox::RegisterClass<Name_>(image, PredicateNamespace<Name_>());
 VORN_VALIDITY_PREDICATES(VORN_DESCRIBE_SHELL_DELEGATE)
 
 void RegisterNavigationEventClasses(ferrox::Image& image) {

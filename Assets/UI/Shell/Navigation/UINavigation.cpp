@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common {
@@ -490,9 +491,18 @@ VORN_PLAIN_GAME_EVENTS(VORN_DESCRIBE_GAME_EVENT)
     VORN_EVTSHOWNOTENOUGHMONEY_FIELDS(FERROX_RECORD_FIELD)
 }
 
+// The leaderboard's state factory is known to scripts in the leaderboard's namespace; the shell
+// declares it only because its screen machine resolves it.
+template <class T> constexpr const char* GameSeamNamespace() {
+    if constexpr (std::is_same_v<T, AllianceLeaderboardUIStateFactory>)
+        return "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards";
+    else
+        return kNavigationNamespace;
+}
+
 void RegisterGameSeamClasses(ferrox::Image& image) {
 #define VORN_REGISTER_GAME_CLASS(Name_, ...)                                                       \
-    ferrox::RegisterClass<Name_>(image, kNavigationNamespace);
+    ferrox::RegisterClass<Name_>(image, GameSeamNamespace<Name_>());
     ferrox::RegisterEnum<MainBarMode>(image, kNavigationNamespace);
     ferrox::RegisterEnum<PvpType>(image, kNavigationNamespace);
     VORN_MAINBAR_COMMANDS(VORN_REGISTER_GAME_CLASS)

@@ -2,6 +2,7 @@
 
 #include "Localization/Strings.h"
 #include "UI/Framework/Views/DestructibleFerroxBehaviour.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Transform.h"
@@ -87,6 +88,21 @@ void NameWarRow(OndraEngine::GameObject* go, std::int32_t index) {
 void DetachWarRow(OndraEngine::GameObject* go) {
     go->SetActive(false);
     go->get_transform()->SetParent(nullptr);
+}
+
+ferrox::Ref<OndraEngine::GameObject> InstantiateWithoutParent(DI::Container& c,
+                                                              System::String* prefab) {
+    // Held while used: the container may hand out a new factory per resolution.
+    const ferrox::Ref<System::Object> factory =
+        c.Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
+    auto* prefabs =
+        dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(factory.Get());
+    if (!prefabs)
+        ferrox::RaiseNullReference();
+    ferrox::Ref<OndraEngine::GameObject> go = prefabs->CreateInstance(prefab, nullptr);
+    if (!go)
+        ferrox::RaiseNullReference();
+    return go;
 }
 
 void DisposeWarRow(OndraEngine::GameObject* go) {

@@ -3,8 +3,10 @@
 // bindings through the shell's texture binding factory, and one-line value bindings.
 #pragma once
 
+#include "Foundation/DI/Container.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
 #include "UI/Framework/Views/Bindings/ReadableBinding.h"
+#include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Widgets/UIControls.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
@@ -59,6 +61,21 @@ void DetachWarRow(OndraEngine::GameObject* go);
 // A removed item's view: out of its grid, unwired, and its object destroyed (a view's own Destroy
 // only unwires: the detached object would outlive every screen).
 void DisposeWarRow(OndraEngine::GameObject* go);
+// A new instance of the prefab made with no parent (its list puts it under its own grid or
+// anchor); NullReferenceException without a prefab factory or an instance.
+ferrox::Ref<OndraEngine::GameObject> InstantiateWithoutParent(DI::Container& c,
+                                                              System::String* prefab);
+// The view component of such an instance; the shell's missing-component error without one.
+template <class TView> ferrox::Ref<TView> SpawnWithoutParent(DI::Container& c, const char* prefab) {
+    const ferrox::StringRef name = ferrox::NewString(prefab);
+    ferrox::Ref<TView> view =
+        InstantiateWithoutParent(c, name.Get())->template GetComponent<TView>();
+    if (!view)
+        UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(name.Get(),
+                                                                       ferrox::ClassOf<TView>());
+    return view;
+}
+
 // A curve or curve group set back to its start, or also played forwards.
 template <class C> void RestartWarCurve(const ferrox::Ref<C>& curve) {
     if (curve)

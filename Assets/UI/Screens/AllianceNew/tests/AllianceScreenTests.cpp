@@ -563,6 +563,55 @@ TEST_F(AllianceScreenTest, TheLeaderboardPredicateNeedsTheAlliancesSummary) {
     EXPECT_FALSE(leaderboard->Invoke(nullptr));
 }
 
+// Scripts find each delegate type of the alliance screens in the namespace of its screen, the
+// ones the shell declares for its navigation included.
+TEST_F(AllianceScreenTest, TheDelegateTypesAreKnownInTheirScreensNamespaces) {
+    const char* const A = "Vorn.Tarnwick.UIIoC.Game.AllianceNew";
+    const char* const L = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards";
+    const char* const R = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards.RankingsRewards";
+    const char* const M = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.MemberList";
+    const char* const S = "Vorn.Tarnwick.UIIoC.Game.AllianceNew.SearchAlliance";
+    const struct {
+        const char* ns;
+        const char* name;
+    } cases[] = {
+        {A, "AllianceInfoItemViewModelFactory"},
+        {A, "AllianceInfoItemViewFactory"},
+        {A, "AllianceNonMemberValidityPredicate"},
+        {A, "AllianceValidityPredicate"},
+        {A, "AllyActionsUIStateFactory"},
+        {A, "ApplicantActionsUIStateFactory"},
+        {A, "CreateAllianceValidityPredicate"},
+        {A, "AllianceDonateValidityPredicate"},
+        {A, "AllianceEditNameValidityPredicate"},
+        {A, "AllianceEditSummaryValidityPredicate"},
+        {L, "AllianceLeaderboardValidityPredicate"},
+        {L, "AllianceLeaderboardUIStateFactory"},
+        {L, "ShowRankingsRewards"},
+        {L, "ExitRankingsRewards"},
+        {L, "ShowAllianceLeaderboardSort"},
+        {L, "ExitFromAllianceLeaderboardSort"},
+        {L, "AllianceLeaderboardSortItemViewModelFactory"},
+        {L, "AllianceLeaderboardSortItemViewFactory"},
+        {R, "AllianceWarSeasonEndedNotificationCommand"},
+        {R, "RankingsRewardsUIStateFactory"},
+        {M, "ApplicantFactory"},
+        {M, "AllianceMemberListValidityPredicate"},
+        {M, "ShowApplicantsActions"},
+        {M, "ExitFromShowApplicantsActions"},
+        {M, "ShowAllyActions"},
+        {M, "ExitFromShowAllyActions"},
+        {M, "MemberFactory"},
+        {M, "RankedGroupFactory"},
+        {M, "RankedGroupViewFactory"},
+        {M, "MemberViewFactory"},
+        {S, "SearchAllianceValidityPredicate"},
+    };
+    const ferrox::Image* image = ferrox::ClassOf<MemberList::ShowAllyActions>()->image;
+    for (const auto& c : cases)
+        EXPECT_NE(ferrox::ClassFromName(image, c.ns, c.name), nullptr) << c.ns << "." << c.name;
+}
+
 TEST_F(AllianceScreenTest, TheDialogCommandsDispatchTheirEventsToTheNavigation) {
     MemberList::RegisterDispatchers(container);
     Leaderboards::RegisterDispatchers(container);

@@ -4,6 +4,7 @@
 // upgrades, the message when funds are short (while another upgrades too), the locked texts, the
 // last level, an upgrade of no duration, the countdown format, and the item opening the dialog
 // through the navigation.
+#include "ClientKit/Timer/Timer.h"
 #include "EngineApiTest.h"
 #include "Foundation/Plexa/Collections/Generic/LinqDictionary.h"
 #include "Foundation/Plexa/Collections/Generic/LinqList.h"
@@ -331,6 +332,99 @@ TEST_F(AbilityTest, ALockedItemShowsItsNeedOnRedAndItsCost) {
     view->ClickButton->OnClick();
     EXPECT_EQ(w.Dispatched(), (Strings{"EvtShowPlayerClassAbility"}));
     vm->Destroy();
+}
+
+// An item view with every widget of the status area and the upgrading part.
+ferrox::Ref<PlayerClassAbilityItemView> ItemView() {
+    auto root = OndraEngine::GameObject::New(S("PlayerClassAbilityItem").Get());
+    auto view = root->AddComponent<PlayerClassAbilityItemView>();
+    view->LockedPart = Child(root, "Locked");
+    view->UpgradingPart = Child(root, "Upgrading");
+    view->NormalPart = Child(root, "Normal");
+    view->CostGroup = Child(root, "Cost");
+    view->NextCostLabel = LabelAt(root, "NextCost");
+    view->NameLabel = LabelAt(root, "Name");
+    view->DescLabelBack = Child(root, "DescBack")->AddComponent<UISprite>();
+    view->UpgradingLabel = LabelAt(root, "UpgradingText");
+    view->UpgradingSlider = Child(root, "Slider")->AddComponent<UISlider>();
+    view->StatusLabel = LabelAt(root, "Status");
+    view->StatusValueLabel = LabelAt(root, "StatusValue");
+    view->StatusValueMaxLabel = LabelAt(root, "StatusValueMax");
+    view->StatusLabelBackground = Child(root, "StatusBack")->AddComponent<UISprite>();
+    return view;
+}
+
+// The frame clock the registered view-model factories hand their view models.
+ferrox::Ref<ClientKit::Common::Timer>& FrameClock() {
+    static ferrox::Ref<ClientKit::Common::Timer> timer;
+    return timer;
+}
+
+void RegisterFrameClock(World& w) {
+    FrameClock() = ferrox::New<ClientKit::Common::Timer>();
+    FrameClock()->Ctor();
+    w.container->Register<ClientKit::Common::ITimer>(
+        [](ferrox::Ref<DI::Container>) -> ObjectRef { return FrameClock(); });
+}
+
+// A fully upgraded item shows its level on green without a cost; an item whose purchase runs
+// shows the upgrading part, its countdown and progress following the frame clock.
+TEST_F(AbilityTest, AnItemShowsItsLevelWhenFullAndItsCountdownWhileUpgrading) {
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_LEVEL"}, "Level"},
+                                                {{"", "IDS_PURCHASING"}, "Purchasing {0}"},
+                                                {{"", "IDS_UPGRADING"}, "Upgrading {0}"}}}});
+    World w(kClasses);
+    Prepare(w, 100);
+    RegisterFrameClock(w);
+    auto owned =
+        ferrox::New<Tarnwick::Game::Model::State::PlayerClasses::PlayerClassAbilityState>();
+    owned->abilityRef = Ability(w, "cc");
+    owned->upgrade = w.reference->Get<R::PlayerClassAbilityUpgradeRef>(ferrox::NewString("cc1"));
+    w.state->playerClassAbilities->Add(owned);
+    w.Changed();
+    auto factory = w.container->Resolve<PlayerClassAbilityItemViewModelFactory>();
+
+    auto full = ItemView();
+    auto fullVm = factory->Invoke(Ability(w, "cc"));
+    full->set_viewModel(fullVm);
+    EXPECT_EQ(Text(full->StatusLabel->get_nonLocalizedText()), "Level");
+    EXPECT_TRUE(Near(full->StatusLabelBackground->get_color(), 0, 178, 110, 255));
+    EXPECT_TRUE(full->StatusValueLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(Text(full->StatusValueLabel->get_nonLocalizedText()), "1");
+    EXPECT_EQ(Text(full->StatusValueMaxLabel->get_nonLocalizedText()), "/1");
+    EXPECT_TRUE(Near(full->NameLabel->get_gameObject()->GetComponent<UILabel>()->get_color(), 249,
+                     197, 5, 255));
+    EXPECT_TRUE(Near(full->DescLabelBack->get_color(), 255, 255, 255, 32));
+    EXPECT_FALSE(full->CostGroup->get_activeSelf());
+    EXPECT_FALSE(full->LockedPart->get_activeSelf());
+    EXPECT_TRUE(full->NormalPart->get_activeSelf());
+    EXPECT_FALSE(full->UpgradingPart->get_activeSelf());
+
+    auto running = ItemView();
+    auto runningVm = factory->Invoke(Ability(w, "ab"));
+    running->set_viewModel(runningVm);
+    EXPECT_TRUE(running->CostGroup->get_activeSelf());
+    EXPECT_FALSE(running->UpgradingPart->get_activeSelf());
+    auto dialog = Dialog(w, "ab");
+    dialog->ClickPurchase();
+    EXPECT_EQ(Seen(), (Strings{"order:ability ab"}));
+    EXPECT_TRUE(running->UpgradingPart->get_activeSelf());
+    EXPECT_FALSE(running->CostGroup->get_activeSelf());
+    EXPECT_FALSE(running->NormalPart->get_activeSelf());
+    // The countdown is read each frame while the upgrade runs.
+    FrameClock()->OnUpdate->Invoke();
+    EXPECT_EQ(Text(running->UpgradingLabel->get_nonLocalizedText()), "Purchasing 01:00:00");
+    EXPECT_NEAR(running->UpgradingSlider->get_value(), 0.0f, 1e-6);
+    // Half-way, with no change of the player's state: the next frame re-reads both.
+    w.clock->now = w.clock->now.AddSeconds(1800);
+    FrameClock()->OnUpdate->Invoke();
+    EXPECT_EQ(Text(running->UpgradingLabel->get_nonLocalizedText()), "Purchasing 00:30:00");
+    EXPECT_NEAR(running->UpgradingSlider->get_value(), 0.5f, 1e-6);
+    dialog->Destroy();
+    runningVm->Destroy();
+    fullVm->Destroy();
+    FrameClock() = nullptr;
 }
 
 TEST_F(AbilityTest, TheDialogStateIsStartedByItsEvent) {

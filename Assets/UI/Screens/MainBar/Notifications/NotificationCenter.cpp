@@ -250,8 +250,9 @@ void RegisterNotificationCenterClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NotificationFactory>(image, kNotificationsNamespace);
     ferrox::RegisterClass<AgentLvlUpNotificationCommand>(image, kNotificationsNamespace);
     ferrox::RegisterClass<AllianceWarRewardNotificationCommand>(image, kNotificationsNamespace);
-    ferrox::RegisterClass<AllianceWarSeasonEndedNotificationCommand>(image,
-                                                                     kNotificationsNamespace);
+    // Known to scripts beside the rankings rewards it opens, whose registration makes it.
+    ferrox::RegisterClass<AllianceWarSeasonEndedNotificationCommand>(
+        image, "Vorn.Tarnwick.UIIoC.Game.AllianceNew.Leaderboards.RankingsRewards");
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::MainBar::Notifications

@@ -459,10 +459,11 @@ void NarrativeDialogViewsRegistration::Register(DI::Container* container) {
 
 void RegisterNarrativeDialogViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NarrativeDialogView>(image, kNarrativeDialogNamespace);
-    ferrox::RegisterClass<NarrativeDialogRegistration::ViewModelFactory>(image,
-                                                                         kNarrativeDialogNamespace);
+    // Scripts know them as nested in the registration.
+    ferrox::RegisterClass<NarrativeDialogRegistration::ViewModelFactory>(
+        image, kNarrativeDialogNamespace, "NarrativeDialogRegistration/ViewModelFactory");
     ferrox::RegisterClass<NarrativeDialogRegistration::AppearanceFactory>(
-        image, kNarrativeDialogNamespace);
+        image, kNarrativeDialogNamespace, "NarrativeDialogRegistration/AppearanceFactory");
     ferrox::RegisterClass<NarrativeDialogViewsRegistration>(image, kNarrativeDialogNamespace);
 }
 

@@ -328,6 +328,9 @@ constexpr const char* kTestRecords =
     "isLeft=\"false\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_intro\" phraseIds=\"t_p1,t_p2\"/>\n"
     "<r refClass=\"PveDialogRef\" id=\"t_silent\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p3\" textId=\"Again\" actorId=\"t_m\"/>\n"
+    "<r refClass=\"PveDialogPhraseRef\" id=\"t_p4\" textId=\"Other\" actorId=\"t_s\"/>\n"
+    "<r refClass=\"PveDialogRef\" id=\"t_left\" phraseIds=\"t_p1,t_p3,t_p4\"/>\n"
     "<r refClass=\"LocationRef\" id=\"t_rome\" nameId=\"Rome\" map=\"rome\"/>\n"
     "<r refClass=\"PackageItemRef\" id=\"t_pk1\" packageTag=\"t_pkg\" itemId=\"t_knife\" "
     "quantity=\"1\" weight=\"1\"/>\n"
@@ -3910,7 +3913,8 @@ protected:
         go->AddComponent<UILabel>();
         return go->AddComponent<Label>();
     }
-    ferrox::Ref<NarrativeDialog::NarrativeDialogView> MakeView(const char* dialog) {
+    ferrox::Ref<NarrativeDialog::NarrativeDialogView>
+    MakeView(const char* dialog, void (*prepare)(NarrativeDialog::NarrativeDialogView&) = nullptr) {
         root = OndraEngine::GameObject::New(S("NarrativeDialogView").Get());
         auto v = root->AddComponent<NarrativeDialog::NarrativeDialogView>();
         v->LeftGroup = Child(root, "Left");
@@ -3928,6 +3932,8 @@ protected:
             rules, dialog ? reference->Get<Refs::Pve::PveDialogRef>(S(dialog)) : nullptr,
             System::Action<>::Static([] { Log().push_back("closed"); }));
         view = v;
+        if (prepare)
+            prepare(*v);
         v->set_viewModel(vm);
         return v;
     }
@@ -3979,6 +3985,79 @@ TEST_F(NarrativeViewTest, PhrasesPlayLeftThenRightAndTheLastTapClosesOnce) {
     Tap();
     Frames(20);
     EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
+}
+
+// Scripts find the registrations' nested factories of the map and the narrative dialog, and the
+// delegates they open and leave the screens with, by their own names.
+TEST_F(NarrativeViewTest, TheMapAndDialogFactoriesAreKnownByTheirNestedNames) {
+    const char* const map = "Vorn.Tarnwick.UIIoC.Game.Map";
+    const char* const dialog = "Vorn.Tarnwick.UIIoC.Game.Pve.NarrativeDialog";
+    const struct {
+        const char* ns;
+        const char* name;
+    } cases[] = {
+        {map, "MapRegistration/MapViewModelFactory"},
+        {map, "MapRegistration/Map2DAppearanceFactory"},
+        {map, "NavigateToMapCommand"},
+        {map, "ExitPve"},
+        {map, "EvtExitPve"},
+        {map, "MapItemViewModelFactory"},
+        {map, "MapSecretOperationItemViewModelFactory"},
+        {map, "MapItemViewFactory"},
+        {map, "MapSecretOperationItemViewFactory"},
+        {map, "MapFactory"},
+        {dialog, "NarrativeDialogRegistration/ViewModelFactory"},
+        {dialog, "NarrativeDialogRegistration/AppearanceFactory"},
+        {dialog, "ShowNarrativeDialog"},
+        {dialog, "ExitFromNarrativeDialog"},
+        {dialog, "NarrativeDialogUIStateFactory"},
+        {dialog, "EvtShowNarrativeDialog"},
+        {dialog, "EvtExitFromNarrativeDialog"},
+    };
+    const ferrox::Image* image = ferrox::ClassOf<NarrativeDialog::NarrativeDialogView>()->image;
+    for (const auto& c : cases)
+        EXPECT_NE(ferrox::ClassFromName(image, c.ns, c.name), nullptr) << c.ns << "." << c.name;
+}
+
+// The same character again on its side only retypes; another character on that side slides the
+// panel out, changes it and slides it in again.
+TEST_F(NarrativeViewTest, APanelSlidesOnlyWhenAnotherCharacterTakesItsSide) {
+    auto v = MakeView("t_left", [](NarrativeDialog::NarrativeDialogView& view) {
+        // A slide of no length; each play is logged.
+        auto slide = Child(view.LeftGroup, "Slide")->AddComponent<UIAnimationCurvesPosition>();
+        view.LeftPosition = slide;
+        slide->add_OnPlay(System::Action<>::Bind(
+            ferrox::Ref<UIAnimationCurvesPosition>(slide), [](UIAnimationCurvesPosition* curve) {
+                Log().push_back("slide " + std::to_string(curve->get_Direction()));
+            }));
+    });
+    auto play = [&] {
+        for (int i = 0; i < 40 && v->AnimationActive(); ++i) {
+            clock.Advance(0.05f);
+            v->Update();
+            // A slide of no length is over at its first step.
+            if (v->LeftPosition->get_Playing())
+                v->LeftPosition->UpdateSelf();
+        }
+        ASSERT_FALSE(v->AnimationActive());
+    };
+    play();
+    EXPECT_EQ(Log(), std::vector<std::string>{"slide 1"}); // the panel comes in
+    EXPECT_EQ(TextOf(v->LeftText), "Hello");
+    Log().clear();
+    Tap();
+    play();
+    EXPECT_EQ(Log(), std::vector<std::string>{}); // the same character: no slide
+    EXPECT_EQ(TextOf(v->LeftText), "Again");
+    EXPECT_EQ(TextOf(v->LeftName), "M");
+    Tap();
+    EXPECT_EQ(Log(), std::vector<std::string>{"slide -1"});
+    EXPECT_EQ(TextOf(v->LeftText), "Again") << "changed only once the panel is out";
+    play();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"slide -1", "slide 1"}));
+    EXPECT_EQ(TextOf(v->LeftText), "Other");
+    EXPECT_EQ(TextOf(v->LeftName), "Sorvane");
+    EXPECT_FALSE(v->RightGroup->get_activeSelf());
 }
 
 TEST_F(NarrativeViewTest, TheTypingTakesThreeHundredthsOfASecondPerCharacter) {

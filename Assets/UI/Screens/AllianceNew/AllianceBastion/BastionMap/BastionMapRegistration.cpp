@@ -7,6 +7,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarScreenReads.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -66,9 +67,9 @@ ferrox::Ref<IBastionMapViewModel> MakeMap(DI::Container* c) {
                                     c->Resolve<Tarnwick::Game::Model::Rules::IPlayInfo>());
 }
 
+// Made with no parent: the map puts each marker under its structure's anchor.
 ferrox::Ref<BastionMapItemView> MakeItemView(DI::Container* c) {
-    return UIIoC::Game::Common::RegistrationTools::Spawn<BastionMapItemView>(
-        CRef(c), ferrox::NewString("BastionMapItemView"));
+    return WarViews::SpawnWithoutParent<BastionMapItemView>(*c, "BastionMapItemView");
 }
 
 } // namespace

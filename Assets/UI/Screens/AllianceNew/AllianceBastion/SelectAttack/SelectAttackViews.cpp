@@ -158,21 +158,7 @@ ObjectRef MakeSelectAttackAppearance(DI::Container* c, ferrox::Ref<ISelectAttack
 
 // An entry is made with no parent: the dialog puts it under its grid itself.
 AttackEntryViewRef SpawnAttackItemView(DI::Container* c) {
-    const ferrox::Ref<System::String> prefab = ferrox::NewString("AttackItemView");
-    // Held while used: the container may hand out a new factory per resolution.
-    const ObjectRef factory = c->Resolve<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>();
-    auto* prefabs =
-        dynamic_cast<UIIoC::Common::Views::PrefabFactory::IPrefabFactory*>(factory.Get());
-    if (!prefabs)
-        ferrox::RaiseNullReference();
-    ferrox::Ref<OndraEngine::GameObject> go = prefabs->CreateInstance(prefab.Get(), nullptr);
-    if (!go)
-        ferrox::RaiseNullReference();
-    AttackEntryViewRef view = go->GetComponent<AttackItemView>();
-    if (!view)
-        UIIoC::Game::Common::RegistrationDetail::RaiseMissingComponent(
-            prefab.Get(), ferrox::ClassOf<AttackItemView>());
-    return view;
+    return WarViews::SpawnWithoutParent<AttackItemView>(*c, "AttackItemView");
 }
 
 ObjectRef MakeSelectAttackModel(DI::Container* c, ObjectRef evt) {

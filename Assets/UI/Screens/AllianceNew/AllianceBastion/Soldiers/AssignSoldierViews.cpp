@@ -277,9 +277,9 @@ void RegisterAssignSoldierDialog(DI::Container* container) {
                 *c, ferrox::NewString(kAssignSoldierPrefab).Get());
         });
     container->Register<SoldierSlotViewFactory>([](CRef c) {
+        // Made with no parent: the dialog puts each row under its grid.
         return SoldierSlotViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<SoldierSlotView>(
-                CRef(c), ferrox::NewString("SoldierSlotView"));
+            return WarViews::SpawnWithoutParent<SoldierSlotView>(*c, "SoldierSlotView");
         });
     });
 }

@@ -320,6 +320,28 @@ TEST_F(ChatTest, ATimeWithinADayADateFromADay) {
     EXPECT_EQ(U8(item->timeStamp()->get_value()), "13:00");
 }
 
+// The room's report of a change re-reads the row of that very message only.
+TEST_F(ChatTest, ARowFollowsTheRoomsChangesOfItsOwnMessageOnly) {
+    World w;
+    auto room = w.JoinGeneral();
+    auto mine = w.Say("p2", "Bob", "hello");
+    auto other = w.Say("p3", "Ann", "hi");
+    auto item = Item(w, mine, room);
+    EXPECT_FALSE(item->isDelivered()->get_value());
+    EXPECT_EQ(U8(item->timeStamp()->get_value()),
+              U8(ChatTimeText(w.clock->now, mine->GetTimeStamp())));
+    mine->isDeliveredToServer = true;
+    w.clock->now = w.clock->now.AddDays(2);
+    room->OnMessageChanged->Invoke(ferrox::Ref<ClientKit::Chat::ChatMessage>(other.Get()));
+    EXPECT_FALSE(item->isDelivered()->get_value()) << "another message changed";
+    room->OnMessageChanged->Invoke(ferrox::Ref<ClientKit::Chat::ChatMessage>(mine.Get()));
+    EXPECT_TRUE(item->isDelivered()->get_value());
+    EXPECT_EQ(U8(item->timeStamp()->get_value()),
+              U8(ChatTimeText(w.clock->now, mine->GetTimeStamp())))
+        << "a date now";
+    item->Destroy();
+}
+
 TEST_F(ChatTest, OnlyTextsOpenTheirMenu) {
     World w;
     int opened = 0;

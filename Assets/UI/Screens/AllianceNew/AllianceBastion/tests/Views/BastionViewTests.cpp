@@ -15,6 +15,8 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapRegistration.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenView.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Keycards/KeycardViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Schedule/ScheduleViews.h"
@@ -512,6 +514,36 @@ TEST_F(BastionViewTest, TheRegisteredEntryFactoryMakesAnEntryWithoutAParent) {
     EXPECT_FALSE(s_entryPrefabs->parentGiven);
     EXPECT_FALSE(entry->get_transform()->get_parent());
     OndraEngine::Object::DestroyImmediate(entry->get_gameObject().Get());
+    OndraEngine::Object::DestroyImmediate(s_dialogRoot.Get());
+    s_dialogRoot = nullptr;
+    s_entryPrefabs = nullptr;
+}
+
+// The map's markers and the soldier dialog's rows are made with no parent too: the map puts
+// each marker under its anchor, the dialog each row under its grid.
+TEST_F(BastionViewTest, TheMarkerAndSoldierRowFactoriesMakeViewsWithoutAParent) {
+    s_dialogRoot = Child(nullptr, "UI2D");
+    s_entryPrefabs = ferrox::New<TestEntryPrefabs>();
+    ferrox::Ref<DI::Container> c = DI::Container::New();
+    c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_entryPrefabs; });
+    c->Register<OndraEngine::Transform>(
+        S("UI2D"), [](ferrox::Ref<DI::Container>) { return s_dialogRoot->get_transform(); });
+    BastionMapRegistration().Register(c.Get());
+    RegisterAssignSoldierDialog(c.Get());
+    std::vector<GoRef> made;
+    if (ferrox::Ref<BastionMapItemView> marker = c->Resolve<BastionMapItemViewFactory>()->Invoke())
+        made.push_back(marker->get_gameObject());
+    if (ferrox::Ref<SoldierSlotView> row = c->Resolve<SoldierSlotViewFactory>()->Invoke())
+        made.push_back(row->get_gameObject());
+    EXPECT_EQ(s_entryPrefabs->made,
+              (std::vector<std::string>{"BastionMapItemView", "SoldierSlotView"}));
+    EXPECT_FALSE(s_entryPrefabs->parentGiven);
+    ASSERT_EQ(made.size(), 2u);
+    for (const GoRef& go : made) {
+        EXPECT_FALSE(go->get_transform()->get_parent()) << ferrox::ToUtf8(go->get_name().Get());
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
     OndraEngine::Object::DestroyImmediate(s_dialogRoot.Get());
     s_dialogRoot = nullptr;
     s_entryPrefabs = nullptr;

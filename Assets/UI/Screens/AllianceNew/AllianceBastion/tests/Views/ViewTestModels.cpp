@@ -3,13 +3,17 @@
 #include "ViewTestModels.h"
 
 #include "Game/Model/Warfare/WarfareRecords.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViews.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/SelectAttack/SelectAttackViews.h"
+#include "UI/Screens/AllianceNew/AllianceBastion/Soldiers/AssignSoldierViews.h"
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UITweens.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
+
+#include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::ViewTests {
 
@@ -81,7 +85,13 @@ FERROX_DESCRIBE(TestEntryPrefabs) {
 
 ferrox::Ref<OndraEngine::GameObject> TestEntryPrefabs::CreatePrefab(System::String* name) {
     ferrox::Ref<OndraEngine::GameObject> go = OndraEngine::GameObject::New(name);
-    go->AddComponent<AttackItemView>();
+    const std::string prefab = ferrox::ToUtf8(name);
+    if (prefab == "BastionMapItemView")
+        go->AddComponent<BastionMapItemView>();
+    else if (prefab == "SoldierSlotView")
+        go->AddComponent<SoldierSlotView>();
+    else
+        go->AddComponent<AttackItemView>();
     return go;
 }
 ferrox::Ref<OndraEngine::GameObject>

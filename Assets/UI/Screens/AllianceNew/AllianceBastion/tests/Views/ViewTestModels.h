@@ -244,7 +244,8 @@ public:
     void Exit() override {}
 };
 
-// Makes each prefab as a bare object carrying an `AttackItemView`, and notes the parent asked for.
+// Makes each prefab as a bare object carrying its view ("BastionMapItemView", "SoldierSlotView",
+// else an `AttackItemView`), and notes the parent asked for.
 class TestEntryPrefabs final : public System::Object,
                                public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
     FERROX_CLASS(TestEntryPrefabs, System::Object)

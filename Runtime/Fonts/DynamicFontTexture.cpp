@@ -513,6 +513,15 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
     bool haveLists = false;
     // The glyphs a rebuild below drops from the texture, placed again from their pixels.
     KeptGlyphStore reused;
+    // Every cached text mesh is dropped and scripts are told, once per request: the texture
+    // coordinates they hold are stale after any rebuild.
+    const auto announceRebuild = [this] {
+        ++g_RebuildNesting;
+        FontTextureRebuildHooksSlot().Get().FlushTextMeshes();
+        --g_RebuildNesting;
+        if (g_RebuildNesting == 0)
+            NotifyTextureRebuilt();
+    };
     bool restart = true;
     while (restart) {
         restart = false;
@@ -557,6 +566,10 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
                         // The packing of the texture as it stands is kept (its area size too).
                         m_Packing.areaSize = std::min(
                             areaSize, std::min(m_Packing.textureWidth, m_Packing.textureHeight));
+                        // An earlier rebuild of this request has already cleared the texture:
+                        // what was laid out before it shows other glyphs now.
+                        if (rebuilt)
+                            announceRebuild();
                         return false;
                     }
                     rebuilt = true;
@@ -572,13 +585,8 @@ bool Font::RequestCharactersInTexture(const uint16_t* text, int length, int size
         if (Texture2D* texture = ResolveTexture2D(m_Texture))
             texture->UpdateImageData();
     }
-    if (rebuilt) {
-        ++g_RebuildNesting;
-        FontTextureRebuildHooksSlot().Get().FlushTextMeshes();
-        --g_RebuildNesting;
-        if (g_RebuildNesting == 0)
-            NotifyTextureRebuilt();
-    }
+    if (rebuilt)
+        announceRebuild();
     return true;
 }
 

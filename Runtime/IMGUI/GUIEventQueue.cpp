@@ -57,6 +57,7 @@ bool GUIEventQueue::Pop(InputEvent& target) {
         return false;
     target = m_Events.front();
     m_Events.pop_front();
+    ++m_FrontRemovals;
     return true;
 }
 

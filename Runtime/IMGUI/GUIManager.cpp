@@ -80,17 +80,30 @@ void GUIManager::ProcessQueuedEvents() {
     GUIEventQueue& queue = GetGUIEventQueue();
     if (queue.GetCount() > 0)
         m_LastEvent = queue.GetEventAt(queue.GetCount() - 1);
-    std::vector<int> used;
-    for (int i = 0; i < queue.GetCount(); ++i) {
-        InputEvent copy = queue.GetEventAt(i);
+    // Events are followed by their position in the whole stream of the queue: an OnGUI that
+    // pops events ahead of the one being dispatched neither skips the next one nor has another
+    // event removed in place of a used one.
+    std::vector<uint64_t> used;
+    for (uint64_t n = queue.GetFrontRemovals();; ++n) {
+        const uint64_t gone = queue.GetFrontRemovals();
+        if (n < gone) {
+            n = gone - 1; // popped meanwhile: on with the first one still queued
+            continue;
+        }
+        if (n - gone >= uint64_t(queue.GetCount()))
+            break;
+        InputEvent copy = queue.GetEventAt(int(n - gone));
         if (copy.type == InputEvent::kMouseMove)
             continue;
         DoGUIEvent(copy, 1);
         if (copy.type == InputEvent::kUsed)
-            used.push_back(i);
+            used.push_back(n);
     }
-    for (auto it = used.rbegin(); it != used.rend(); ++it)
-        queue.RemoveEventAt(*it);
+    for (auto it = used.rbegin(); it != used.rend(); ++it) {
+        const uint64_t gone = queue.GetFrontRemovals();
+        if (*it >= gone)
+            queue.RemoveEventAt(int(*it - gone));
+    }
 }
 
 void GUIManager::Repaint() {

@@ -218,6 +218,9 @@ public:
         return element;
     }
     void Release(E* element) {
+        // A null would reach the release action and later be handed out as a free object.
+        if (element == nullptr)
+            ferrox::corlib::ThrowArgumentNull("element");
         for (std::int32_t i = 0; i < m_Stack->Count(); ++i) {
             if ((*m_Stack)[i].Get() == element) {
                 Debug::LogError(ferrox::NewString("Internal error. Trying to destroy object that "

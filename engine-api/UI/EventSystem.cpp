@@ -2,6 +2,7 @@
 
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 #include "engine-api/UI/ComponentDeclarations.h"
 #include "engine-api/UI/ExecuteEvents.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -88,6 +89,59 @@ MoveDirection BaseInputModule::DetermineMoveDirection(float x, float y, float de
     if (std::fabs(x) > std::fabs(y))
         return x > 0.0f ? MoveDirection::Right : MoveDirection::Left;
     return y > 0.0f ? MoveDirection::Up : MoveDirection::Down;
+}
+
+namespace {
+
+bool SameObject(OndraEngine::Object* a, OndraEngine::Object* b) {
+    return OndraEngine::Object::op_Equality(a, b);
+}
+
+bool MissingObject(OndraEngine::Object* a) {
+    return OndraEngine::Object::op_Equality(a, nullptr);
+}
+
+} // namespace
+
+ferrox::Ref<GameObject> BaseInputModule::FindCommonRoot(GameObject* a, GameObject* b) {
+    if (MissingObject(a) || MissingObject(b))
+        return nullptr;
+    for (ferrox::Ref<Transform> t1 = a->get_transform(); !MissingObject(t1.Get());
+         t1 = t1->get_parent())
+        for (ferrox::Ref<Transform> t2 = b->get_transform(); !MissingObject(t2.Get());
+             t2 = t2->get_parent())
+            if (SameObject(t1.Get(), t2.Get()))
+                return t1->get_gameObject();
+    return nullptr;
+}
+
+void BaseInputModule::HandlePointerExitAndEnter(PointerEventData* pointerData,
+                                                GameObject* newEnterTarget) {
+    if (SameObject(newEnterTarget, pointerData->pointerEnter.Get()))
+        return;
+    ferrox::Ref<GameObject> commonRoot =
+        FindCommonRoot(pointerData->pointerEnter.Get(), newEnterTarget);
+    if (!MissingObject(pointerData->pointerEnter.Get())) {
+        ferrox::Ref<Transform> stop =
+            MissingObject(commonRoot.Get()) ? nullptr : commonRoot->get_transform();
+        for (ferrox::Ref<Transform> t = pointerData->pointerEnter->get_transform();
+             !MissingObject(t.Get()); t = t->get_parent()) {
+            if (stop != nullptr && SameObject(t.Get(), stop.Get()))
+                break;
+            ExecuteEvents::Execute<IPointerExitHandler>(t->get_gameObject().Get(), pointerData,
+                                                        &ExecuteEvents::PointerExit);
+        }
+    }
+    if (!MissingObject(newEnterTarget)) {
+        for (ferrox::Ref<Transform> t = newEnterTarget->get_transform(); !MissingObject(t.Get());
+             t = t->get_parent()) {
+            if (SameObject(t->get_gameObject().Get(), commonRoot.Get()))
+                break;
+            ExecuteEvents::Execute<IPointerEnterHandler>(t->get_gameObject().Get(), pointerData,
+                                                         &ExecuteEvents::PointerEnter);
+        }
+    }
+    pointerData->pointerEnter = newEnterTarget;
 }
 
 // --- EventSystem ---

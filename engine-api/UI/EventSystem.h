@@ -59,6 +59,11 @@ public:
     // The first result whose object is not null; an empty record when none.
     static RaycastResult FindFirstRaycast(RaycastResultList* candidates);
     static MoveDirection DetermineMoveDirection(float x, float y, float deadZone = 0.6f);
+    // The nearest object both transforms share (null when either is null or none).
+    static ferrox::Ref<GameObject> FindCommonRoot(GameObject* a, GameObject* b);
+    // Exits from the old target up to the common root, then enters down from the new one.
+    static void HandlePointerExitAndEnter(PointerEventData* pointerData,
+                                          GameObject* newEnterTarget);
 };
 
 class EventSystem : public UIBehaviour {

@@ -114,46 +114,6 @@ bool PointerInputModule::ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, f
     return dx * dx + dy * dy >= threshold * threshold;
 }
 
-ferrox::Ref<GameObject> PointerInputModule::FindCommonRoot(GameObject* a, GameObject* b) {
-    if (Missing(a) || Missing(b))
-        return nullptr;
-    for (ferrox::Ref<Transform> t1 = a->get_transform(); !Missing(t1.Get()); t1 = t1->get_parent())
-        for (ferrox::Ref<Transform> t2 = b->get_transform(); !Missing(t2.Get());
-             t2 = t2->get_parent())
-            if (Same(t1.Get(), t2.Get()))
-                return t1->get_gameObject();
-    return nullptr;
-}
-
-void PointerInputModule::HandlePointerExitAndEnter(PointerEventData* pointerData,
-                                                   GameObject* newEnterTarget) {
-    if (Same(newEnterTarget, pointerData->pointerEnter.Get()))
-        return;
-    ferrox::Ref<GameObject> commonRoot =
-        FindCommonRoot(pointerData->pointerEnter.Get(), newEnterTarget);
-    if (!Missing(pointerData->pointerEnter.Get())) {
-        ferrox::Ref<Transform> stop =
-            Missing(commonRoot.Get()) ? nullptr : commonRoot->get_transform();
-        for (ferrox::Ref<Transform> t = pointerData->pointerEnter->get_transform();
-             !Missing(t.Get()); t = t->get_parent()) {
-            if (stop != nullptr && Same(t.Get(), stop.Get()))
-                break;
-            ExecuteEvents::Execute<IPointerExitHandler>(t->get_gameObject().Get(), pointerData,
-                                                        &ExecuteEvents::PointerExit);
-        }
-    }
-    if (!Missing(newEnterTarget)) {
-        for (ferrox::Ref<Transform> t = newEnterTarget->get_transform(); !Missing(t.Get());
-             t = t->get_parent()) {
-            if (Same(t->get_gameObject().Get(), commonRoot.Get()))
-                break;
-            ExecuteEvents::Execute<IPointerEnterHandler>(t->get_gameObject().Get(), pointerData,
-                                                         &ExecuteEvents::PointerEnter);
-        }
-    }
-    pointerData->pointerEnter = newEnterTarget;
-}
-
 void PointerInputModule::DeselectIfSelectionChanged(GameObject* currentOverGo,
                                                     BaseEventData* pointerEvent) {
     ferrox::Ref<GameObject> handler = ExecuteEvents::GetEventHandler<ISelectHandler>(currentOverGo);

@@ -92,11 +92,6 @@ public:
     static void CopyFromTo(PointerEventData* from, PointerEventData* to);
     static bool ShouldStartDrag(Vector2 pressPos, Vector2 currentPos, float threshold,
                                 bool useDragThreshold);
-    // The nearest object both transforms share (null when either is null or none).
-    static ferrox::Ref<GameObject> FindCommonRoot(GameObject* a, GameObject* b);
-    // Exits from the old target up to the common root, then enters down from the new one.
-    static void HandlePointerExitAndEnter(PointerEventData* pointerData,
-                                          GameObject* newEnterTarget);
     void DeselectIfSelectionChanged(GameObject* currentOverGo, BaseEventData* pointerEvent);
     // Exits every stored pointer, forgets them all and clears the selection.
     void ClearSelection();

@@ -416,13 +416,20 @@ TEST_F(DynamicFontTextureTest, GrowthSequence) {
 TEST_F(DynamicFontTextureTest, LimitKeepsTextureAndPackingAndClampsTheSize) {
     gGraphicsCaps.maxTextureSize = 256;
     EngineLogCapture log;
+    CountingHooks hooks;
+    ScopedServiceInstall<FontTextureRebuildHooks> installed(FontTextureRebuildHooksSlot(), hooks);
     Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
     std::u16string text;
     for (char16_t c = 0x21; c < 0x17F; ++c)
         text.push_back(c);
     auto* texture = dynamic_cast<Texture2D*>(font->GetTexture());
+    ASSERT_TRUE(Request(*font, u"Z", 12)); // laid out before the failing request
+    EXPECT_EQ(hooks.flushes, 0);
     EXPECT_FALSE(Request(*font, text, 48));
     EXPECT_EQ(log.Count("Failed to generate dynamic font texture"), 1);
+    // The first overflow rebuilt the texture at its size before growing failed: what was laid
+    // out earlier is stale and is dropped, once.
+    EXPECT_EQ(hooks.flushes, 1);
     const FontPackingState& p = font->GetPackingState();
     EXPECT_EQ(p.textureWidth, 256u);
     EXPECT_EQ(p.textureHeight, 256u);
@@ -434,6 +441,24 @@ TEST_F(DynamicFontTextureTest, LimitKeepsTextureAndPackingAndClampsTheSize) {
     EXPECT_TRUE(Request(*font, u"a", 12));
     EXPECT_EQ(p.placed.size(), placed + 1);
     EXPECT_TRUE(font->HasCharacterInTexture('a', 12, 0));
+    EXPECT_EQ(hooks.flushes, 1);
+}
+
+TEST_F(DynamicFontTextureTest, ALimitRefusedAtTheFirstRebuildDropsNothing) {
+    // The first rebuild of the request is the one refused: the texture keeps its contents, so
+    // what was laid out before still shows its glyphs and nothing is dropped.
+    EngineLogCapture log;
+    CountingHooks hooks;
+    ScopedServiceInstall<FontTextureRebuildHooks> installed(FontTextureRebuildHooksSlot(), hooks);
+    Font* font = NewDynamicFont("DejaVuSans.ttf", 16);
+    ASSERT_TRUE(Request(*font, u"Z", 12));
+    gGraphicsCaps.maxTextureSize = 128; // smaller than the texture as it stands
+    std::u16string text;
+    for (char16_t c = 0x21; c < 0x17F; ++c)
+        text.push_back(c);
+    EXPECT_FALSE(Request(*font, text, 48));
+    EXPECT_EQ(log.Count("Failed to generate dynamic font texture"), 1);
+    EXPECT_EQ(hooks.flushes, 0);
 }
 
 TEST_F(DynamicFontTextureTest, HugeSizesAreRecordedEmptyWithoutRendering) {

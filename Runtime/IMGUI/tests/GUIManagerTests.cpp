@@ -24,6 +24,7 @@ struct RecordingScript {
     int controls = 1;
     bool removeOtherOnGUI = false;
     RecordingScript* other = nullptr;
+    int popsOnKeyDown = 0; // queued events its OnGUI pops while it handles a KeyDown
 };
 
 class RecordingCalls : public GUIScriptCalls {
@@ -39,6 +40,9 @@ public:
             state.GetControlID(100 + k, kFocusKeyboard);
         if (s.removeOtherOnGUI && s.other != nullptr)
             s.other->node.RemoveFromList();
+        for (InputEvent popped; type == InputEvent::kKeyDown && s.popsOnKeyDown > 0;
+             --s.popsOnKeyDown)
+            GetGUIEventQueue().Pop(popped);
         for (int t : s.useTypes)
             if (t == type)
                 state.currentEvent->Use();
@@ -175,6 +179,24 @@ TEST_F(GUIManagerTest, QueuedEventsUsedAreRemovedMovesAreSkipped) {
     m_Calls.log.clear();
     m_Manager->Repaint();
     EXPECT_EQ(GetGUIState().currentEvent->mousePosition.x, float(InputEvent::kKeyDown));
+}
+
+TEST_F(GUIManagerTest, AnOnGUIThatPopsQueuedEventsSkipsNoneAndRemovesOnlyUsedOnes) {
+    RecordingScript& a = Add("a");
+    a.useTypes = {InputEvent::kMouseDown, InputEvent::kMouseUp};
+    a.popsOnKeyDown = 1; // takes the used MouseDown ahead of the KeyDown
+    GUIEventQueue& queue = GetGUIEventQueue();
+    for (int type : {InputEvent::kMouseDown, InputEvent::kKeyDown, InputEvent::kMouseUp}) {
+        InputEvent e;
+        e.type = type;
+        queue.QueueEvent(e);
+    }
+    m_Manager->ProcessQueuedEvents();
+    EXPECT_EQ(m_Calls.log,
+              (std::vector<std::string>{"a:8L", "a:0L", "a:8L", "a:4L", "a:8L", "a:1L"}));
+    // The unused KeyDown stays; the used MouseUp is gone, and so is the popped MouseDown.
+    ASSERT_EQ(queue.GetCount(), 1);
+    EXPECT_EQ(queue.GetEventAt(0).type, InputEvent::kKeyDown);
 }
 
 TEST_F(GUIManagerTest, ScriptsRemovedDuringThePassAreNotCalled) {

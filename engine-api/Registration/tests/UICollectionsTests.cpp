@@ -155,6 +155,14 @@ TEST_F(UICollectionsTest, PoolCountsAndRefusesADoubleRelease) {
 }
 
 TEST_F(UICollectionsTest, ComponentListsComeBackEmpty) {
+    // Releasing no list is refused before the emptying action runs, and the pool stays as it was.
+    const std::int32_t free = ComponentListPool::s_ComponentListPool != nullptr
+                                  ? ComponentListPool::s_ComponentListPool->get_countInactive()
+                                  : 0;
+    EXPECT_NE(
+        Raised([] { ComponentListPool::Release(nullptr); }).find("System.ArgumentNullException"),
+        std::string::npos);
+    EXPECT_EQ(ComponentListPool::s_ComponentListPool->get_countInactive(), free);
     Ref<ComponentList> list = ComponentListPool::Get();
     list->Add(nullptr);
     ComponentListPool::Release(list.Get());

@@ -9,6 +9,8 @@
 #include "engine-api/Resources/TextAsset.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <limits>
+
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings {
 
 namespace {
@@ -108,7 +110,10 @@ void Settings::ReadCredits() {
 void Settings::IncrementNumSessions() {
     if (PlayerPrefs::HasKey(Name(NUM_SESSIONS_ID).Get()))
         _numSessions = PlayerPrefs::GetInt(Name(NUM_SESSIONS_ID).Get(), 0);
-    ++_numSessions;
+    // The stored count is read from the preferences file: at the top of the range it stays
+    // there rather than overflowing.
+    if (_numSessions < std::numeric_limits<std::int32_t>::max())
+        ++_numSessions;
     PlayerPrefs::SetInt(Name(NUM_SESSIONS_ID).Get(), _numSessions);
 }
 

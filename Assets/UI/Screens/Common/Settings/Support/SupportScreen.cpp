@@ -14,6 +14,7 @@
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -29,9 +30,9 @@ using UIIoC::Common::Views::Bindings::UIButtonBinding;
 
 constexpr const char* kSupportView = "SupportView";
 
+// What trimming removes: every Unicode white space, not only the ASCII blanks.
 bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
-           c == u'\u00a0';
+    return System::CharInfo::IsWhiteSpace(c);
 }
 
 bool Alnum(char16_t c) {

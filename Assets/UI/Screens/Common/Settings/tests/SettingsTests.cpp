@@ -35,6 +35,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,10 @@ TEST_F(SettingsTest, SessionCountGrowsPerCreationAndResetsInMemoryOnly) {
     EXPECT_EQ(0, settings->get_numSessions());
     EXPECT_EQ(5, Stored("numSessions"));
     EXPECT_EQ(6, Make()->get_numSessions());
+    // A stored count at the top of the range stays there.
+    Store("numSessions", std::numeric_limits<int>::max());
+    EXPECT_EQ(std::numeric_limits<int>::max(), Make()->get_numSessions());
+    EXPECT_EQ(std::numeric_limits<int>::max(), Stored("numSessions"));
 }
 
 // Without the "Credits" resource or an audio manager the settings still work: the credits are

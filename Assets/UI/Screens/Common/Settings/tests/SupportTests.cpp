@@ -140,6 +140,9 @@ TEST_F(SupportTest, TheFirstFailingCheckIsShownAndAGoodFormIsSentAsTyped) {
         const char* outcome;
     } const cases[] = {
         {"   ", "not an address", "", "message IDS_ERROR: IDS_PLEASE_ENTER_A_NAME"},
+        // Ideographic, em and no-break spaces: white space as trimming sees it.
+        {"\u3000\u2003\u00a0\t", "not an address", "",
+         "message IDS_ERROR: IDS_PLEASE_ENTER_A_NAME"},
         {"Ann", "ann@example", thirty, "message IDS_ERROR: IDS_EMAIL_ENTERED_IS_NOT_CORRECT"},
         {"Ann", "ann @example.com", thirty, "message IDS_ERROR: IDS_EMAIL_ENTERED_IS_NOT_CORRECT"},
         {"Ann", "@example.com", thirty, "message IDS_ERROR: IDS_EMAIL_ENTERED_IS_NOT_CORRECT"},

@@ -316,6 +316,43 @@ TEST_F(ClientTest, FailingCallbacksAreReportedAndKeptOrDropped) {
     }
 }
 
+// A message subscriber or a log handler that fails, with a script exception or a native one, is
+// reported; the message still reaches the callbacks after it, and nothing leaves Think.
+TEST_F(ClientTest, FailingMessageAndLogHandlersAreReported) {
+    // The handlers are plain functions, so the fault of the case is reached through a static.
+    static void (*fault)() = nullptr;
+    void (*const faults[])() = {
+        [] { ferrox::RaiseArgument("script fault"); },
+        [] { throw std::runtime_error("native fault"); },
+    };
+    for (auto* caseFault : faults) {
+        fault = caseFault;
+        SetUp();
+        EdgePeer peer;
+        ASSERT_TRUE(ConnectTo(peer.Port()));
+        client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(),
+                                   OnMessageDelegate::Static([](ferrox::ObjectRef) { fault(); }));
+        client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(), Recorder());
+        client->RegisterForMessage("tx-1", Recorder());
+        ASSERT_TRUE(client->Send(Login("tx-1").Get()));
+        bool authorized = false;
+        EXPECT_NO_THROW(
+            authorized = Pump([&] { return client->state() == ClientState::Authorized; }));
+        ASSERT_TRUE(authorized);
+        EXPECT_EQ(MessageCount(), 2u); // the later subscriber and the passthrough callback
+        EXPECT_EQ(ExceptionCount(), 1u);
+
+        client->OnLogMessage =
+            OnLogMessageDelegate::Static([](ferrox::StringRef, std::int32_t, std::int32_t) {
+                fault();
+            });
+        EXPECT_NO_THROW(client->LogMessage("a line", LogLevel::LOG_LEVEL_DEBUG));
+        EXPECT_EQ(ExceptionCount(), 2u);
+        client->OnLogMessage = nullptr;
+        TearDown();
+    }
+}
+
 TEST_F(ClientTest, TimeoutsWithoutACallbackOrUnderATakenPassthroughAreNotAdded) {
     g_FakeTicks.store(5'000'000'000);
     SetMonotonicSource(&FakeTicks);

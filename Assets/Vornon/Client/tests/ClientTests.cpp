@@ -336,16 +336,14 @@ TEST_F(ClientTest, FailingMessageAndLogHandlersAreReported) {
         client->RegisterForMessage("tx-1", Recorder());
         ASSERT_TRUE(client->Send(Login("tx-1").Get()));
         bool authorized = false;
-        EXPECT_NO_THROW(
-            authorized = Pump([&] { return client->state() == ClientState::Authorized; }));
+        EXPECT_NO_THROW(authorized =
+                            Pump([&] { return client->state() == ClientState::Authorized; }));
         ASSERT_TRUE(authorized);
         EXPECT_EQ(MessageCount(), 2u); // the later subscriber and the passthrough callback
         EXPECT_EQ(ExceptionCount(), 1u);
 
-        client->OnLogMessage =
-            OnLogMessageDelegate::Static([](ferrox::StringRef, std::int32_t, std::int32_t) {
-                fault();
-            });
+        client->OnLogMessage = OnLogMessageDelegate::Static(
+            [](ferrox::StringRef, std::int32_t, std::int32_t) { fault(); });
         EXPECT_NO_THROW(client->LogMessage("a line", LogLevel::LOG_LEVEL_DEBUG));
         EXPECT_EQ(ExceptionCount(), 2u);
         client->OnLogMessage = nullptr;

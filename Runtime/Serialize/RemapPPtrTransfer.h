@@ -18,6 +18,8 @@ public:
     static constexpr bool IsWriting() { return false; }
     void SetGenerateIDFunctor(GenerateIDFunctor* functor) { m_Functor = functor; }
     GenerateIDFunctor* GetGenerateIDFunctor() const { return m_Functor; }
+    // Whether the functor's answers are stored (remapping) or only observed (collecting).
+    bool RemapsReadReferences() const { return m_RemapReadReferences; }
 
     void PushMetaFlag(uint32_t flags) { m_MetaFlags.push_back(flags | m_MetaFlags.back()); }
     void PopMetaFlag() { m_MetaFlags.pop_back(); }

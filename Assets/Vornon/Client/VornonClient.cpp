@@ -158,6 +158,9 @@ void VornonClient::LogMessage(std::string_view text, LogLevel level, std::int32_
     } catch (const ferrox::ScriptException& e) {
         OnNonVornonException(ferrox::Ref<System::Exception>(e.Get()),
                              Text(e.Get()->get_StackTrace()));
+    } catch (const std::exception& e) {
+        // Log lines come from the transport's threads too: a fault must not end one.
+        Report(e);
     }
 }
 
@@ -359,6 +362,10 @@ void VornonClient::Update() {
         if (m_Connection)
             m_Connection->ProcessQueue();
     } catch (const ferrox::ScriptException& e) {
+        Report(e);
+    } catch (const std::exception& e) {
+        // A native handler of a connected or disconnected event is reported, not let out of
+        // Think.
         Report(e);
     }
     if (m_State != before)
@@ -571,6 +578,8 @@ void VornonClient::TriggerMessageDelegates(System::Object* message) {
                 callback->Invoke(ferrox::ObjectRef(message));
             } catch (const ferrox::ScriptException& e) {
                 Report(e);
+            } catch (const std::exception& e) {
+                Report(e);
             }
         }
     }
@@ -590,6 +599,8 @@ void VornonClient::TriggerMessageDelegates(System::Object* message) {
     try {
         callback->Invoke(ferrox::ObjectRef(message));
     } catch (const ferrox::ScriptException& e) {
+        Report(e);
+    } catch (const std::exception& e) {
         Report(e);
     }
 }

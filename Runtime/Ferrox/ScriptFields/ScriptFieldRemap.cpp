@@ -2,7 +2,6 @@
 // transfer's functor and re-resolves the fields from the (possibly new) instance IDs.
 #include "Ferrox/ScriptFields/ScriptFieldPassSupport.h"
 #include "Ferrox/ScriptFields/ScriptFieldTransfer.h"
-#include "Serialize/GenerateIDFunctor.h"
 #include "Serialize/RemapPPtrTransfer.h"
 
 #include <vector>
@@ -112,25 +111,6 @@ ScriptFieldPassTable MakeRemapTable() {
     return table;
 }
 
-// Answers every ID with a different one, so that a probe visit shows whether the transfer
-// stores the answers it gets.
-class ProbeFunctor : public GenerateIDFunctor {
-public:
-    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override { return instanceID + 1; }
-};
-
-// Whether the transfer stores the functor's answers (its remap setting for read references).
-// The transfer has no query for it, so one reference is visited with a probe functor.
-bool RemapsReadReferences(RemapPPtrTransfer& transfer) {
-    GenerateIDFunctor* functor = transfer.GetGenerateIDFunctor();
-    ProbeFunctor probe;
-    transfer.SetGenerateIDFunctor(&probe);
-    int32_t id = 0;
-    transfer.TransferPPtr(id, "", "", 0);
-    transfer.SetGenerateIDFunctor(functor);
-    return id != 0;
-}
-
 } // namespace
 
 const ScriptFieldPassTable& GetRemapPassTable() {
@@ -143,5 +123,5 @@ void TransferScriptFieldsRemap(RemapPPtrTransfer& transfer, ScriptingObjectPtr i
     if (instance == nullptr || scriptClass == nullptr)
         return;
     RunScriptFieldsPass(kRemapKey, &transfer, instance, scriptClass, record,
-                        RemapsReadReferences(transfer));
+                        transfer.RemapsReadReferences());
 }

@@ -11,6 +11,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/ScriptWork.h"
 
+#include <bson/bson.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -188,6 +189,100 @@ TEST_F(ClientTest, PeerHandsBackTheMessagesAfterACount) {
     EXPECT_TRUE(peer.ReceivedSince(all.size() + 1000).empty());
 }
 
+namespace {
+
+// The delivery test's callbacks are plain functions: what they see is counted here.
+struct DeliveryCounts {
+    int base = 0, selfRemoving = 0, steady = 0, addedDuringDelivery = 0, firstRegistered = 0,
+        secondRegistered = 0;
+    std::string description;
+};
+DeliveryCounts g_Delivery;
+ferrox::Ref<VornonClient> g_DeliveryClient;
+ferrox::Ref<OnMessageDelegate> g_SelfRemoving;
+
+void CountAddedDuringDelivery(ferrox::ObjectRef) {
+    ++g_Delivery.addedDuringDelivery;
+}
+
+void RemoveSelfAndAddAnother(ferrox::ObjectRef) {
+    ++g_Delivery.selfRemoving;
+    const ferrox::Class* cls = ferrox::ClassOf<CustomGameServerMessageResponse>();
+    g_DeliveryClient->UnsubscribeFromMessage(cls, g_SelfRemoving);
+    g_DeliveryClient->SubscribeToMessage(cls, OnMessageDelegate::Static(&CountAddedDuringDelivery));
+}
+
+Bytes BsonDocument(const char* key, const char* value) {
+    bson_t* doc = bson_new();
+    BSON_APPEND_UTF8(doc, key, value);
+    Bytes bytes(bson_get_data(doc), bson_get_data(doc) + doc->len);
+    bson_destroy(doc);
+    return bytes;
+}
+
+} // namespace
+
+// Messages go to the subscribers of their exact class, from a copy of the set made before the
+// delivery, and to the last callback registered under their passthrough; the reason of a
+// DisconnectionNotification is handed to the disconnect events that follow it.
+TEST_F(ClientTest, DeliveryIsByExactClassFromACopyAndToTheLastRegistration) {
+    g_Delivery = {};
+    g_DeliveryClient = client;
+    EdgePeer peer;
+    peer.SetAnswer(
+        "cgsq",
+        {"cgsp", BsonDocument("payload", "x"), {{"deth", BsonDocument("reason", "maintenance")}}});
+    ASSERT_TRUE(ConnectTo(peer.Port()));
+    ASSERT_TRUE(client->Send(Login("tx-1").Get()));
+    ASSERT_TRUE(Pump([&] { return client->state() == ClientState::Authorized; }));
+    client->OnDisconnectedWithDescription = OnDisconnectedDelegateWithDescription::Static(
+        [](DisconnectReason reason, ferrox::StringRef description) {
+            g_Delivery.description = description ? description->ToUtf8() : "<null>";
+            std::lock_guard guard(Events().lock);
+            Events().disconnects.push_back(reason);
+        });
+
+    const ferrox::Class* cls = ferrox::ClassOf<CustomGameServerMessageResponse>();
+    client->SubscribeToMessage(
+        ferrox::ClassOf<AbstractVornonResponseMessage>(),
+        OnMessageDelegate::Static([](ferrox::ObjectRef) { ++g_Delivery.base; }));
+    g_SelfRemoving = OnMessageDelegate::Static(&RemoveSelfAndAddAnother);
+    client->SubscribeToMessage(cls, g_SelfRemoving);
+    client->SubscribeToMessage(
+        cls, OnMessageDelegate::Static([](ferrox::ObjectRef) { ++g_Delivery.steady; }));
+    client->RegisterForMessage(
+        "echo", OnMessageDelegate::Static([](ferrox::ObjectRef) { ++g_Delivery.firstRegistered; }));
+    client->RegisterForMessage("echo", OnMessageDelegate::Static([](ferrox::ObjectRef) {
+                                   ++g_Delivery.secondRegistered;
+                               }));
+
+    auto echo = ferrox::New<CustomGameServerMessageRequest>();
+    echo->payload = ferrox::ObjectRef(ferrox::NewString("echo").Get());
+    echo->passthrough = ferrox::NewString("echo");
+    for (int sent = 1; sent <= 2; ++sent) {
+        ASSERT_TRUE(client->Send(echo.Get()));
+        ASSERT_TRUE(Pump([&] { return g_Delivery.secondRegistered == sent; })) << sent;
+    }
+    EXPECT_EQ(g_Delivery.base, 0);                // a base class's subscribers get nothing
+    EXPECT_EQ(g_Delivery.selfRemoving, 1);        // it left during the first delivery
+    EXPECT_EQ(g_Delivery.steady, 2);              // it still got the first, and the second
+    EXPECT_EQ(g_Delivery.addedDuringDelivery, 1); // only the second
+    EXPECT_EQ(g_Delivery.firstRegistered, 0);
+
+    ASSERT_TRUE(Pump([] {
+        return Events().HasLog("[VornonClient] Received DisconnectionNotification! Reason: "
+                               "maintenance");
+    }));
+    peer.DropConnection();
+    ASSERT_TRUE(Pump([] {
+        std::lock_guard guard(Events().lock);
+        return !Events().disconnects.empty();
+    }));
+    EXPECT_EQ(g_Delivery.description, "maintenance");
+    g_DeliveryClient = {};
+    g_SelfRemoving = {};
+}
+
 TEST_F(ClientTest, SendOutsideAConnectionIsRefused) {
     EXPECT_FALSE(client->Send(Login("x").Get()));
     EdgePeer peer;
@@ -313,6 +408,41 @@ TEST_F(ClientTest, FailingCallbacksAreReportedAndKeptOrDropped) {
         EXPECT_EQ(timeoutCalls, 2);
         EXPECT_EQ(conditionCalls, 1);
         EXPECT_EQ(ExceptionCount(), 2u);
+    }
+}
+
+// A message subscriber or a log handler that fails, with a script exception or a native one, is
+// reported; the message still reaches the callbacks after it, and nothing leaves Think.
+TEST_F(ClientTest, FailingMessageAndLogHandlersAreReported) {
+    // The handlers are plain functions, so the fault of the case is reached through a static.
+    static void (*fault)() = nullptr;
+    void (*const faults[])() = {
+        [] { ferrox::RaiseArgument("script fault"); },
+        [] { throw std::runtime_error("native fault"); },
+    };
+    for (auto* caseFault : faults) {
+        fault = caseFault;
+        SetUp();
+        EdgePeer peer;
+        ASSERT_TRUE(ConnectTo(peer.Port()));
+        client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(),
+                                   OnMessageDelegate::Static([](ferrox::ObjectRef) { fault(); }));
+        client->SubscribeToMessage(ferrox::ClassOf<AuthenticatePlayerResponse>(), Recorder());
+        client->RegisterForMessage("tx-1", Recorder());
+        ASSERT_TRUE(client->Send(Login("tx-1").Get()));
+        bool authorized = false;
+        EXPECT_NO_THROW(authorized =
+                            Pump([&] { return client->state() == ClientState::Authorized; }));
+        ASSERT_TRUE(authorized);
+        EXPECT_EQ(MessageCount(), 2u); // the later subscriber and the passthrough callback
+        EXPECT_EQ(ExceptionCount(), 1u);
+
+        client->OnLogMessage = OnLogMessageDelegate::Static(
+            [](ferrox::StringRef, std::int32_t, std::int32_t) { fault(); });
+        EXPECT_NO_THROW(client->LogMessage("a line", LogLevel::LOG_LEVEL_DEBUG));
+        EXPECT_EQ(ExceptionCount(), 2u);
+        client->OnLogMessage = nullptr;
+        TearDown();
     }
 }
 

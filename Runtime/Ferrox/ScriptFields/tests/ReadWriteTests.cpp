@@ -173,6 +173,24 @@ TEST_F(ReadWriteTest, NullNestedClassIsCreatedWithItsConstructorOnWrite) {
     EXPECT_EQ(s->m_Item->m_Id, 42);
 }
 
+TEST_F(ReadWriteTest, NullNestedClassIsCreatedWithItsConstructorBeforeItIsRead) {
+    Ref<Singles> stored = Make<Singles>();
+    stored->m_Item = Make<Item>();
+    stored->m_Item->m_Id = 5;
+    stored->m_Item->m_Name = ferrox::NewString("sword");
+    const std::vector<uint8_t> bytes = Write(stored);
+
+    Ref<Singles> loaded = Make<Singles>();
+    ASSERT_FALSE(loaded->m_Item);
+    const int before = Item::s_Constructed;
+    Read(bytes, loaded);
+    ASSERT_TRUE(loaded->m_Item);
+    // The constructor ran once (it sets 42), and the stored values were read over its defaults.
+    EXPECT_EQ(Item::s_Constructed, before + 1);
+    EXPECT_EQ(loaded->m_Item->m_Id, 5);
+    EXPECT_EQ(Text(loaded->m_Item->m_Name), "sword");
+}
+
 TEST_F(ReadWriteTest, ArrayLayouts) {
     Ref<Arrays> a = Make<Arrays>();
     a->m_Bytes = Arr<std::uint8_t>::New(5);

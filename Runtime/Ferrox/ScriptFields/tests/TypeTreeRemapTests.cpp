@@ -230,7 +230,7 @@ TEST_F(TypeTreeRemapTest, AfterDeserializeRunsOnlyInARemappingRun) {
     }
     EXPECT_EQ(DerivedBehaviour::s_DerivedBefore, before + 2);
     EXPECT_EQ(DerivedBehaviour::s_DerivedAfter, after + 1);
-    EXPECT_TRUE(functor.seen.empty()); // the probe never reaches the caller's functor
+    EXPECT_TRUE(functor.seen.empty()); // the behaviour holds no reference to visit
 }
 
 } // namespace

@@ -19,29 +19,49 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
+#include <execinfo.h>
 #include <memory>
 #include <string>
 #include <syslog.h>
+#include <typeinfo>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 std::terminate_handler g_PreviousTerminate = nullptr;
 
-// Logs an uncaught exception with its description, then hands over to the previous handler.
-[[noreturn]] void LogUncaughtException() {
-    std::string reason = "unknown";
-    if (std::exception_ptr current = std::current_exception()) {
-        try {
-            std::rethrow_exception(current);
-        } catch (const std::exception& error) {
-            reason = error.what();
-        } catch (...) {
-        }
+// A type's readable name ("std::runtime_error"), the raw one when it cannot be demangled.
+std::string TypeName(const std::type_info* type) {
+    if (type == nullptr)
+        return "unknown";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : type->name();
+    std::free(readable);
+    return name;
+}
+
+// The frames of the calling thread's stack.
+std::vector<std::string> CurrentCallStack() {
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    std::vector<std::string> stack;
+    if (char** symbols = ::backtrace_symbols(frames, count)) {
+        stack.assign(symbols, symbols + count);
+        std::free(symbols);
     }
-    syslog(LOG_ERR, "Uncaught exception: %s", reason.c_str());
-    std::fprintf(stderr, "Uncaught exception: %s\n", reason.c_str());
+    return stack;
+}
+
+// Logs an uncaught exception with its type, reason and call stack, then hands over to the
+// previous handler.
+[[noreturn]] void LogUncaughtException() {
+    const std::string text = UncaughtExceptionText(std::current_exception(), CurrentCallStack());
+    syslog(LOG_ERR, "%s", text.c_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
     if (g_PreviousTerminate != nullptr)
         g_PreviousTerminate();
     std::abort();
@@ -51,6 +71,26 @@ std::terminate_handler g_PreviousTerminate = nullptr;
 const char kConstantData[] = "tarnwick";
 
 } // namespace
+
+std::string UncaughtExceptionText(const std::exception_ptr& exception,
+                                  const std::vector<std::string>& callStack) {
+    std::string type = "unknown";
+    std::string reason;
+    if (exception) {
+        try {
+            std::rethrow_exception(exception);
+        } catch (const std::exception& error) {
+            type = TypeName(abi::__cxa_current_exception_type());
+            reason = error.what();
+        } catch (...) {
+            type = TypeName(abi::__cxa_current_exception_type());
+        }
+    }
+    std::string text = "Uncaught exception: " + type + ": " + reason;
+    for (const std::string& frame : callStack)
+        text += "\n" + frame;
+    return text;
+}
 
 int ConsolePrintHook(int, const char* format, va_list args) {
     va_list copy;

@@ -4,10 +4,18 @@
 #pragma once
 
 #include <cstdarg>
+#include <exception>
 #include <functional>
+#include <string>
+#include <vector>
 
 // Set-up before anything else; systemVersion is the device profile's.
 void PreMainSetup(const char* systemVersion);
+// The line logged for an uncaught exception: "Uncaught exception: <type>: <reason>" and the call
+// stack below it, one frame a line (the reason is empty for an exception that is no
+// std::exception).
+std::string UncaughtExceptionText(const std::exception_ptr& exception,
+                                  const std::vector<std::string>& callStack);
 // The console hook installed when standard output is not a seekable file: every console line
 // also goes to the system log; answers 1 so the console writes it as well.
 int ConsolePrintHook(int level, const char* format, va_list args);

@@ -59,6 +59,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,31 @@ TEST(SystemVersion, FlagsFollowNumericComparison) {
         EXPECT_EQ(f.atLeast82, c.v82) << c.version;
     }
     ComputeSystemVersionFlags("8.1");
+}
+
+struct SaveFailed : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The uncaught-exception line names the exception's type and reason, the call stack below it.
+TEST(UncaughtException, TextNamesTypeReasonAndCallStack) {
+    struct Case {
+        std::exception_ptr exception;
+        std::vector<std::string> stack;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(std::runtime_error("disk full")),
+         {"0 tarnwick main", "1 libc start"},
+         "Uncaught exception: std::runtime_error: disk full\n0 tarnwick main\n1 libc start"},
+        {std::make_exception_ptr(SaveFailed("slot 3")),
+         {},
+         "Uncaught exception: (anonymous namespace)::SaveFailed: slot 3"},
+        {std::make_exception_ptr(42), {"0 f"}, "Uncaught exception: int: \n0 f"},
+        {nullptr, {}, "Uncaught exception: unknown: "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UncaughtExceptionText(c.exception, c.stack), c.expected);
 }
 
 // Creation steps that answer as told and record what was tried.

@@ -357,6 +357,58 @@ TEST(ParticleSorting, ModesOrderByDepthAndAge) {
     }
 }
 
+// An age whose key lies past the 32-bit range sorts at the range's end, not wrapped around.
+TEST(ParticleSorting, KeysBeyondTheIntegerRangeSaturate) {
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    ParticleArrays p;
+    const float ages[3] = {1.0e6f, 0.5f, 2.0e6f};
+    p.Resize(3);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        p.startLifetime[i] = ages[i];
+        p.lifetime[i] = 0.0f;
+        p.position[i] = Vector3f(0, 0, -1);
+    }
+    SortParticlesForRender(ParticleSystemRenderer::kSortYoungestFirst, identity, p, nullptr);
+    EXPECT_FLOAT_EQ(p.startLifetime[0], 0.5f);
+    EXPECT_GE(p.startLifetime[1], 1.0e6f);
+    EXPECT_GE(p.startLifetime[2], 1.0e6f);
+}
+
+// A particle flying straight along the line of sight has no side direction from the cross
+// product: its quad takes the camera's x axis, every corner a finite point.
+TEST(ParticleQuads, AStretchedParticleAlongTheViewKeepsFiniteCorners) {
+    ParticleArrays particles;
+    particles.Resize(1);
+    particles.position[0] = Vector3f(0, 0, -5);
+    particles.velocity[0] = Vector3f(0, 0, 3);
+    particles.animatedVelocity[0] = Vector3f(0, 0, 0);
+    particles.rotation[0] = 0.0f;
+    ParticleRenderData data;
+    data.color.ResizeUninitialized(1);
+    data.size.ResizeUninitialized(1);
+    data.color[0] = 0xFFFFFFFFu;
+    data.size[0] = 2.0f;
+    ParticleRenderParams params;
+    params.renderMode = ParticleSystemRenderer::kStretched;
+    params.particleToCamera.SetIdentity();
+    params.cameraToWorldRot.SetIdentity();
+    params.maxSizeConstant = 100.0f;
+    params.lengthScale = 1.0f;
+    ParticleVertex v[4];
+    GenerateParticleQuads(params, particles, data, 0, 1, v);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(std::isfinite(v[k].position.x) && std::isfinite(v[k].position.y) &&
+                    std::isfinite(v[k].position.z))
+            << k;
+        EXPECT_TRUE(std::isfinite(v[k].normal.x) && std::isfinite(v[k].normal.y)) << k;
+    }
+    EXPECT_NEAR(v[0].position.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(v[3].position.x, -1.0f, 1e-5f);
+    // The tail trails the head by the velocity times (0 + 1 x 2 / 3): 2 units towards -z.
+    EXPECT_NEAR(v[1].position.z, -7.0f, 1e-4f);
+}
+
 TEST(ParticleSorting, LargeSetsAreSortedToo) {
     // More particles than the sort keeps on the stack, in a scrambled order.
     const std::uint32_t n = 1000;

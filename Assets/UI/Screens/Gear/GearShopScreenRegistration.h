@@ -41,6 +41,12 @@ ferrox::Ref<System::Object> BuildState(DI::Container* c);
 class GearShopScreenRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(GearShopScreenRegistration, System::Object)
 public:
+    // The nested names of the registration's event and delegates, declared in the namespace as
+    // the script image registers them.
+    using EvtExitToGearShop = Gear::EvtExitToGearShop;
+    using GearShopViewModelFactory = Gear::GearShopViewModelFactory;
+    using GearShopAppearanceFactory = Gear::GearShopAppearanceFactory;
+    using CategoryViewFactory = Gear::CategoryViewFactory;
     GearShopScreenRegistration() = default;
     void Register(DI::Container* container) override;
 };

@@ -18,6 +18,7 @@
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/Box.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
@@ -52,13 +53,12 @@ VORN_DESCRIBE_SHELL_DELEGATE(PveMissionItemViewFactory)
 
 namespace {
 
-// A ratio's percent as the widget kit formats a float; a zero whole reads 0, never NaN.
+// A ratio's percent as the run time writes a single (seven significant digits); a zero whole
+// reads 0, never NaN.
 std::string PercentOf(float ratio) {
     if (!std::isfinite(ratio))
         ratio = 0.0f;
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(ratio * 100.0f));
-    return text;
+    return ferrox::corlib::FormatSingle(ratio * 100.0f, "");
 }
 
 float Ratio(std::int32_t part, std::int32_t whole) {

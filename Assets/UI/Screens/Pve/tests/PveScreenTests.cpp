@@ -3030,6 +3030,7 @@ TEST_F(OperationViewTest, AMissionItemShowsItsStepsIntelAndLock) {
     for (const Case& c :
          {Case{"half way", 1, 2, 2, 5, true, true, true, false, "50% done", 168.0f / 255.0f},
           Case{"all intel", 0, 3, 5, 5, true, true, false, true, "0% done", 196.0f / 255.0f},
+          Case{"a third", 1, 3, 2, 5, true, true, true, false, "33.33334% done", 168.0f / 255.0f},
           Case{"locked", 1, 2, 0, 5, false, false, false, false, "Locked", 1.0f},
           Case{"no steps", 0, 0, 0, 0, true, true, false, true, "0% done", 196.0f / 255.0f}}) {
         SCOPED_TRACE(c.what);
@@ -3072,10 +3073,8 @@ TEST_F(OperationViewTest, TheScreenListsItsMissionsInOrderWithTheOperationsIntel
     // With 7 of 15: the label and the bar in single precision.
     view->ShowIntel(7, 15);
     EXPECT_EQ(Text(view->IntelLabel->get_nonLocalizedText()), "7/15");
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "%g%%",
-                  static_cast<double>(static_cast<float>(7) / 15.0f * 100.0f));
-    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), expected);
+    // 7 / 15 x 100 in single precision, written with a single's seven significant digits.
+    EXPECT_EQ(Text(view->IntelProgressLabel->get_nonLocalizedText()), "46.66667%");
     EXPECT_NEAR(view->IntelProgress->get_value(), 7.0f / 15.0f, 1e-6f);
     view->set_viewModel(nullptr);
     s_scratch = nullptr;

@@ -93,7 +93,8 @@ void RulesOrders::PurchaseResourcesForHCOrder(
     Tarnwick::Game::Play::PlayOrdersTypes::ResourceMap required,
     ferrox::Ref<Tarnwick::Game::Model::Enums::AnalyticSinkInfo> sinkInfo) {
     const std::int32_t money = required ? required->GetValue(Rules::Resource::Money, 0) : 0;
-    Seen().push_back("order:money " + std::to_string(money));
+    Seen().push_back("order:money " + std::to_string(money) +
+                     (sinkInfo ? " for " + Text(sinkInfo->itemName) : std::string()));
     if (!refuse)
         World::s_World->rules->PurchaseScForHc(money, sinkInfo);
 }

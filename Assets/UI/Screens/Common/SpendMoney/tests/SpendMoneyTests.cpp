@@ -130,6 +130,25 @@ TEST_F(SpendMoneyTest, TheEventCarriesThePriceAndTheContinuations) {
     EXPECT_EQ(Seen(), (Seq{"nav:EvtShowNotEnoughMoney", "purchase", "close"}));
 }
 
+TEST_F(SpendMoneyTest, TheSpendsAnalyticsRecordReachesTheGoldForMoneyOrder) {
+    World w;
+    w.SetMoney(120);
+    w.SetGold(1000);
+    auto sink = Tarnwick::Game::Model::Enums::AnalyticSinkInfo::New();
+    sink->itemName = S("GEAR_X");
+    Money::NotEnoughMoneyRegistration::Register(w.container);
+    w.container->Resolve<Money::SpendMoneyDialogCommand>()->Invoke(
+        500, Resource::Money, Recording("close"), Recording("purchase"), sink);
+    auto evt = w.Last<EvtShowNotEnoughMoney>();
+    ASSERT_TRUE(evt);
+    EXPECT_EQ(evt->itemForPurchase.Get(), sink.Get());
+    auto vm = Money::NotEnoughMoneyRegistration::MakeViewModel(w.container.Get(), evt);
+    vm->ClickPurchase();
+    EXPECT_EQ(Seen(),
+              (Seq{"nav:EvtShowNotEnoughMoney", "order:money 380 for GEAR_X", "hide", "purchase"}));
+    vm->Destroy();
+}
+
 TEST_F(SpendMoneyTest, APriceInAResourceThatCannotBePaidIsLoggedByName) {
     World w;
     Spend(w, 10, Resource::CF);

@@ -13,12 +13,12 @@
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Map {
@@ -62,10 +62,9 @@ void PlaceNothing(BehaviourRef, std::int32_t) {}
 void RemoveNothing(BehaviourRef, std::int32_t) {}
 
 // "IDS_REGION_COMPLETE" takes the percent as a float; the widget kit prints it shortest.
+// As the run time writes a single: seven significant digits ("%g" keeps six).
 std::string PercentText(float percent) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(percent));
-    return text;
+    return ferrox::corlib::FormatSingle(percent, "");
 }
 } // namespace
 

@@ -3666,6 +3666,10 @@ TEST_F(MapViewTest, TheRegionHeaderShowsNoProgressWithoutIntel) {
     }
     v->ShowIntel(1, 4);
     EXPECT_EQ(TextOf(v->RegionProgressLabel), "25% done");
+    // Seven digits, as the run time writes a single.
+    v->ShowIntel(7, 15);
+    EXPECT_EQ(TextOf(v->RegionProgressLabel), "46.66667% done");
+    v->ShowIntel(1, 4);
     EXPECT_TRUE(v->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
     v->set_viewModel(nullptr);
     vm->Destroy();

@@ -204,7 +204,7 @@ void WebCamTexture::Play() {
         m_CaptureStarted = controller != nullptr;
         if (!m_CaptureStarted)
             Stop();
-        else if (IsMetal())
+        else if (IsMetal()) // no frame yet: the Metal device binds its shared 4 x 4 placeholder
             GetGfxDevice().RegisterNativeTexture(m_TexID, nullptr);
     } else {
         capture.StartCapture(m_Capture->controller);

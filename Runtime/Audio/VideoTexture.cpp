@@ -77,8 +77,10 @@ void BaseVideoTexture::InitVideoMemory(int width, int height) {
     const bool npot = gGraphicsCaps.npot > 0;
     m_TextureWidth = npot ? width : NextPowerOfTwo(width);
     m_TextureHeight = npot ? height : NextPowerOfTwo(height);
-    m_UploadWidth = std::min(width + 1, m_TextureWidth);
-    m_UploadHeight = std::min(height + 1, m_TextureHeight);
+    // The border needs one more column and row where the texture has room; in 64 bits, as
+    // the largest sizes have no int one past them.
+    m_UploadWidth = int(std::min<std::int64_t>(std::int64_t(width) + 1, m_TextureWidth));
+    m_UploadHeight = int(std::min<std::int64_t>(std::int64_t(height) + 1, m_TextureHeight));
     if (m_Readable) {
         // One spare row in front of the buffer; the count must fit in 30 bits.
         std::uint64_t rows = std::uint64_t(std::uint32_t(m_UploadHeight)) + 1;
@@ -202,7 +204,7 @@ void WebCamTexture::Play() {
         m_CaptureStarted = controller != nullptr;
         if (!m_CaptureStarted)
             Stop();
-        else if (IsMetal())
+        else if (IsMetal()) // no frame yet: the Metal device binds its shared 4 x 4 placeholder
             GetGfxDevice().RegisterNativeTexture(m_TexID, nullptr);
     } else {
         capture.StartCapture(m_Capture->controller);

@@ -33,6 +33,10 @@ void OnBodyRootMotion(Object* receiver, int, MessageData& data) {
         static_cast<Rigidbody*>(receiver)->ApplyRootMotion(*record);
 }
 
+bool IsFiniteRotation(const Quaternionf& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 Transform* TransformOf(const Component& c) {
     GameObject* go = c.GetGameObjectPtr();
     return go != nullptr ? static_cast<Transform*>(go->GetTransformComponent()) : nullptr;
@@ -89,6 +93,7 @@ void Rigidbody::Reset() {
     m_Interpolate = 0;
     m_TransformLeads = false;
     PushSettings();
+    UpdateInterpolationEntry();
 }
 
 void Rigidbody::CheckConsistency() {
@@ -335,7 +340,7 @@ void Rigidbody::SetPosition(const Vector3f& position) {
 }
 
 void Rigidbody::SetRotation(const Quaternionf& rotation) {
-    if (m_Actor == nullptr)
+    if (m_Actor == nullptr || !IsFiniteRotation(rotation))
         return;
     physkit::Pose pose = m_Actor->GetGlobalPose();
     pose.rotation = physkit::Quat{rotation.x, rotation.y, rotation.z, rotation.w};
@@ -367,19 +372,19 @@ void Rigidbody::SetAngularVelocity(const Vector3f& velocity) {
         m_Actor->SetAngularVelocity(ToKit(velocity));
 }
 void Rigidbody::AddForce(const Vector3f& force) {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && IsFiniteValue(force))
         m_Actor->AddForce(ToKit(force), false);
 }
 void Rigidbody::AddRelativeForce(const Vector3f& force) {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && IsFiniteValue(force))
         m_Actor->AddForce(ToKit(force), true);
 }
 void Rigidbody::AddTorque(const Vector3f& torque) {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && IsFiniteValue(torque))
         m_Actor->AddTorque(ToKit(torque), false);
 }
 void Rigidbody::AddRelativeTorque(const Vector3f& torque) {
-    if (m_Actor != nullptr)
+    if (m_Actor != nullptr && IsFiniteValue(torque))
         m_Actor->AddTorque(ToKit(torque), true);
 }
 bool Rigidbody::IsSleeping() const {
@@ -439,10 +444,12 @@ void Rigidbody::ApplyRootMotion(AnimatorMoveRecord& record) {
         m_Actor->AddForce(ToKit(g * (-(1.0f - w) * m_Mass)), false);
     }
     SetVelocity(physics_detail::Rotate(r, n));
-    physkit::Pose pose = m_Actor->GetGlobalPose();
-    pose.rotation = physkit::Quat{record.newRotation.x, record.newRotation.y, record.newRotation.z,
-                                  record.newRotation.w};
-    m_Actor->SetGlobalPose(pose);
+    if (IsFiniteRotation(record.newRotation)) {
+        physkit::Pose pose = m_Actor->GetGlobalPose();
+        pose.rotation = physkit::Quat{record.newRotation.x, record.newRotation.y,
+                                      record.newRotation.z, record.newRotation.w};
+        m_Actor->SetGlobalPose(pose);
+    }
     record.handled = 1;
 }
 

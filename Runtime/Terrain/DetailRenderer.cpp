@@ -61,6 +61,13 @@ void DestroyPatchMesh(int32_t& id) {
     id = 0;
 }
 
+// A patch number clamped to [0, count - 1]; not a number counts as 0.
+int ClampPatch(float patch, int count) {
+    if (!(patch > 0.0f))
+        return 0;
+    return patch < float(count - 1) ? int(patch) : count - 1;
+}
+
 Vector3f NormalizedOrZero(const Vector3f& v) {
     const float length = Magnitude(v);
     return length > 0.00001f ? v / length : Vector3f(0.0f, 0.0f, 0.0f);
@@ -195,14 +202,16 @@ void DetailRenderer::Render(Camera& camera, float vd, int layer, float density, 
         transform != nullptr ? transform->GetPosition() : camera.GetPosition();
     const Vector3f L = cameraPosition - m_Position;
     const Vector3f size = m_TerrainSize;
-    const int px = int(std::floor(L.x * float(E) / size.x + 0.5f));
-    const int pz = int(std::floor(L.z * float(E) / size.z + 0.5f));
-    const int rx = int(std::ceil(vd * float(E) / size.x) + 1.0f);
-    const int rz = int(std::ceil(vd * float(E) / size.z) + 1.0f);
-    const int minX = std::clamp(px - rx, 0, E - 1);
-    const int maxX = std::clamp(px + rx, 0, E - 1);
-    const int minZ = std::clamp(pz - rz, 0, E - 1);
-    const int maxZ = std::clamp(pz + rz, 0, E - 1);
+    // Whole patch numbers, kept as floats until clamped: a terrain without extent gives
+    // infinite ones, which no int holds.
+    const float px = std::floor(L.x * float(E) / size.x + 0.5f);
+    const float pz = std::floor(L.z * float(E) / size.z + 0.5f);
+    const float rx = std::ceil(vd * float(E) / size.x) + 1.0f;
+    const float rz = std::ceil(vd * float(E) / size.z) + 1.0f;
+    const int minX = ClampPatch(px - rx, E);
+    const int maxX = ClampPatch(px + rx, E);
+    const int minZ = ClampPatch(pz - rz, E);
+    const int maxZ = ClampPatch(pz + rz, E);
 
     Plane planes[6];
     ExtractProjectionPlanes(camera.GetWorldToClipMatrix(), planes);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,6 +153,10 @@ TEST_F(VideoTextureTest, APixelCountThatDoesNotFitIsRefused) {
     EngineLogCapture log;
     t.InitVideoMemory(1 << 16, 1 << 16);
     EXPECT_EQ(log.CountExact("integer overflow in multiplication"), 1);
+    EXPECT_EQ(t.GetImageBuffer(), nullptr);
+    // The spare row on top of the largest height does not fit either.
+    t.InitVideoMemory(16, std::numeric_limits<int>::max());
+    EXPECT_EQ(log.CountExact("integer overflow in addition"), 1);
     EXPECT_EQ(t.GetImageBuffer(), nullptr);
 }
 

@@ -164,6 +164,12 @@ int GfxDeviceMetal::ThreadableProgramHook(TextureID texture, void* nativeTexture
 }
 
 void GfxDeviceMetal::RegisterNativeTexture(TextureID texture, void* nativeTexture) {
+    // No native texture yet (a camera before its first frame): the shared placeholder stands in,
+    // so the ID never binds nothing.
+    if (nativeTexture == nullptr) {
+        MetalSetPlaceholderTexture(texture);
+        return;
+    }
     ThreadableProgramHook(texture, nativeTexture);
 }
 

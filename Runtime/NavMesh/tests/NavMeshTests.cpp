@@ -129,6 +129,27 @@ TEST_F(NavMeshWorld, HeightQueryPrefersTheCloserSurface) {
         heights->getHeight(tile, &tile->polys[0], p, &h);
         EXPECT_FLOAT_EQ(h, 1.6f);
     }
+    // Two terrains under the point at the same distance: the first listed wins.
+    struct TwoTerrains : NavTerrainHeightServices {
+        bool GetInterpolatedHeight(int terrainData, const float*, const float* q,
+                                   float* out) override {
+            *out = q[1] + (terrainData == 1 ? 0.25f : -0.25f);
+            return true;
+        }
+    } two;
+    {
+        ScopedServiceInstall<NavTerrainHeightServices> install(NavTerrainHeightServicesSlot(), two);
+        const float high[3] = {2, 9.0f, 2}; // far above the detail surface
+        const float raised = high[1] + heights->GetVerticalOffset();
+        for (const int first : {1, 2}) {
+            mesh.GetHeightmaps().assign(2, HeightmapData{});
+            mesh.GetHeightmaps()[0].terrainData = first;
+            mesh.GetHeightmaps()[1].terrainData = 3 - first;
+            EXPECT_EQ(heights->getHeight(tile, &tile->polys[0], high, &h), NAV_SUCCEEDED);
+            EXPECT_FLOAT_EQ(h, raised + (first == 1 ? 0.25f : -0.25f)) << first;
+        }
+        mesh.GetHeightmaps().assign(1, HeightmapData{});
+    }
     const float outside[3] = {50, 1, 50};
     EXPECT_EQ(heights->getHeight(tile, &tile->polys[0], outside, &h), NAV_FAILED);
     EXPECT_FLOAT_EQ(h, 1.0f);
@@ -150,6 +171,9 @@ TEST_F(NavMeshWorld, ManagerLoadsStepsAndUnloads) {
     EXPECT_EQ(crowd->getAvoidanceParams(1).sectorCount, 5);
     EXPECT_EQ(crowd->getAvoidanceParams(1).refineDepth, 1);
     EXPECT_EQ(crowd->getAvoidanceParams(4).ringCount, 3);
+    // The crowd's profiler records nothing.
+    for (const int label : {0, 4, 6})
+        EXPECT_EQ(manager.GetProfiler().GetAccumulatedTime(label), -1.0f) << label;
     const float start[3] = {2, 0, 2}, goal[3] = {17, 0, 8};
     const int h = crowd->addMember(start, dtMemberParams());
     ASSERT_GE(h, 0);

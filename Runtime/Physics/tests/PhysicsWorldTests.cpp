@@ -763,6 +763,13 @@ TEST_F(PhysicsWorldTest, ValuesThatAreNotFiniteNeverReachTheBodies) {
         body->SetVelocity(badVector);
         body->SetAngularVelocity(badVector);
         body->SetPosition(badVector);
+        body->SetRotation(Quaternionf(bad, 0, 0, 1));
+        body->AddForce(badVector);
+        body->AddRelativeForce(badVector);
+        body->AddTorque(badVector);
+        body->AddRelativeTorque(badVector);
+        const Quaternionf q = body->GetRotation();
+        EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.w)) << bad;
         EXPECT_FLOAT_EQ(box->GetSize().y, 1.0f) << bad;
         EXPECT_FLOAT_EQ(sphere->GetRadius(), 0.5f) << bad;
         EXPECT_FLOAT_EQ(capsule->GetRadius(), 0.5f) << bad;

@@ -235,6 +235,22 @@ TEST_F(DetailRendererTest, TheRangedScanFreesWhatLeavesTheRangeTheFullScanKeepsA
     list.ClearFrom(0);
 }
 
+// A terrain stored without extent (a scale of 0) has every patch range at its ends: the scans
+// stay within the patches instead of converting an infinite patch number.
+TEST_F(DetailRendererTest, ATerrainWithoutExtentScansWithinItsPatches) {
+    MakeDetailShaders();
+    m_Data->GetHeightmap().SetScale(Vector3f(0, 10, 0));
+    DetailRenderer r(m_Data->GetInstanceID(), Vector3f(0, 0, 0), -1);
+    Camera* camera = MakeCamera(Vector3f(4, 1, 4));
+    IntermediateRendererList list;
+    for (const bool collect : {true, false}) {
+        r.Render(*camera, 4.0f, 0, 1.0f, collect, &list);
+        EXPECT_LE(Records(r), 3u * 16u) << collect;
+        list.ClearFrom(0);
+    }
+    EXPECT_EQ(r.GetFrameCounter(), 2);
+}
+
 TEST_F(DetailRendererTest, TheShadersGetWaveDistanceAndCameraValues) {
     MakeDetailShaders();
     DetailDatabase& d = m_Data->GetDetailDatabase();

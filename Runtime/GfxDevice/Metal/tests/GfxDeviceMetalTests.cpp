@@ -293,6 +293,9 @@ TEST_F(MetalTextureTest, SamplersAreSharedAndUnknownTexturesBindNothing) {
     metal->MetalSetPlaceholderTexture(21);
     EXPECT_EQ(metal->TextureForID(21)->width, 4);
     EXPECT_EQ(metal->RecordForID(21)->filter, 1);
+    // Registering no native texture binds the placeholder too.
+    metal->RegisterNativeTexture(22, nullptr);
+    EXPECT_EQ(metal->TextureForID(22)->width, 4);
 }
 
 TEST_F(MetalTextureTest, AReplacedTextureIsBoundAgainUnderTheSameID) {

@@ -147,6 +147,11 @@ ScriptCache::~ScriptCache() {
 
 void ScriptCache::Retain() {
     m_RefCount.fetch_add(1, std::memory_order_acq_rel);
+    // A cache held past the registry it was built under (the script manager made again) is
+    // found again by the next build of its class instead of being built a second time.
+    if (!m_Registered.load(std::memory_order_acquire))
+        if (FerroxManager* manager = GetFerroxManagerOrNull())
+            manager->RegisterScriptCache(this);
 }
 
 void ScriptCache::Release() {

@@ -82,6 +82,8 @@ public:
     ScriptCache(const ScriptCache&) = delete;
     ScriptCache& operator=(const ScriptCache&) = delete;
 
+    // Adds a reference; a cache that no registry holds joins the script manager's registry,
+    // unless a cache of its key is registered already.
     void Retain();
     // Drops a reference; the registry lets go when only its own is left; frees at zero.
     void Release();
@@ -125,7 +127,8 @@ public:
 private:
     ~ScriptCache();
     std::atomic<int> m_RefCount{1};
-    bool m_Registered = false;
+    // Read by Retain on any thread; set by the registry under its lock.
+    std::atomic<bool> m_Registered{false};
     friend class ScriptingManager;
 };
 

@@ -10,6 +10,7 @@
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Player/PlayerSeams.h"
 #include "Serialize/TransferMacros.h"
+#include "Textures/Texture2D.h"
 #include "Textures/TextureServices.h"
 #include "Utilities/EngineServices.h"
 
@@ -192,9 +193,11 @@ int PlayerSettings::GetDesiredColorSpace() const {
 }
 
 void PlayerSettings::ApplyDefaultCursor() const {
+    // The reference names a Texture2D; anything else resolves to no cursor, as a missing
+    // texture does, and leaves the cursor as it is.
     Object* texture = ResolveInstanceID(defaultCursor.instanceID);
-    if (texture == nullptr)
-        return; // a missing texture leaves the cursor as it is
+    if (texture == nullptr || !texture->IsDerivedFrom(ClassID_Texture2D))
+        return;
     PlayerScreenModuleSlot().Get().SetDefaultCursor(texture, cursorHotspot.x, cursorHotspot.y);
 }
 

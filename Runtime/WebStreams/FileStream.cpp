@@ -350,7 +350,7 @@ void CompressedFileStreamMemory::Abort() {
 // --- UncompressedFileStream ---
 
 void UncompressedFileStream::AddEntry(const std::string& name, uint32_t start, uint32_t end) {
-    if (GetProcessedSize() >= end)
+    if (m_StoredSize.load(std::memory_order_acquire) >= end)
         m_Entries.push_back(FileStreamEntry{name, end, &m_Store.Blocks(), start});
 }
 
@@ -368,21 +368,25 @@ void UncompressedFileStream::Feed(const uint8_t* data, size_t length) {
         return;
     const uint32_t before = GetProcessedSize();
     const uint64_t after = uint64_t(before) + length;
-    const uint32_t stored = after > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(after);
+    const uint32_t counted = after > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(after);
     if (after > m_ExpectedSize) {
-        m_ProcessedSize.store(stored, std::memory_order_release);
+        m_ProcessedSize.store(counted, std::memory_order_release);
         ONDRA_ERROR(FormatString("Processing more than expected, %d < %d", int(m_ExpectedSize),
                                  int(after > INT32_MAX ? INT32_MAX : after)));
         return;
     }
     // The bytes are in place before the main thread can see the new size.
-    if (!m_Store.Write(before, data, length))
+    if (m_Store.Write(before, data, length))
+        m_StoredSize.store(counted, std::memory_order_release);
+    else
         SetError("Invalid Ondra Web File (Decompression Failure).");
-    m_ProcessedSize.store(stored, std::memory_order_release);
+    m_ProcessedSize.store(counted, std::memory_order_release);
 }
 
 bool UncompressedFileStream::ReadDirectoryFromBlocks(int mode) {
-    return ReadDirectoryFromStore(*this, m_Store, GetProcessedSize(), mode);
+    // Only bytes that were written: after a dropped piece the processed size runs past them.
+    return ReadDirectoryFromStore(*this, m_Store, m_StoredSize.load(std::memory_order_acquire),
+                                  mode);
 }
 
 void UncompressedFileStream::Finish() {

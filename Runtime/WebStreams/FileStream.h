@@ -164,6 +164,9 @@ protected:
 
 private:
     BlockStore m_Store;
+    // Bytes written into the blocks: the processed size also counts a dropped piece, whose
+    // place in the blocks was never written.
+    std::atomic<uint32_t> m_StoredSize{0};
 };
 
 // Frees the cached 8 MiB LZMA dictionary block (engine shutdown).

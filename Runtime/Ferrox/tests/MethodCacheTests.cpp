@@ -190,6 +190,34 @@ TEST_F(BridgeTest, EachClassKeepsItsOwnLookUps) {
         }
 }
 
+// A cache that no registry knows (held past the manager it was built under) joins the registry
+// when it is retained, so the next build of its class shares it; a second one of the same key
+// stays out and is freed with its last holder.
+TEST_F(BridgeTest, RetainingAnUnregisteredCacheRegistersIt) {
+    const std::string key = ScriptCacheKeyText(Class("Game", "Asset"));
+    const std::uint32_t hash = MurmurHash2A(key.data(), key.size(), kScriptCacheSeed);
+    ASSERT_EQ(manager->FindScriptCache(hash, key), nullptr);
+    auto* orphan = new ScriptCache(Class("Game", "Asset"), hash, key);
+    orphan->Retain();
+    EXPECT_EQ(manager->FindScriptCache(hash, key), orphan);
+    EXPECT_EQ(orphan->GetRefCount(), 3); // two holders and the registry
+    {
+        ScriptCacheRef built{BuildFerroxScriptCache(Class("Game", "Asset"), 0)};
+        EXPECT_EQ(built.cache, orphan);
+
+        auto* second = new ScriptCache(Class("Game", "Asset"), hash, key);
+        second->Retain();
+        EXPECT_EQ(second->GetRefCount(), 2);
+        EXPECT_EQ(manager->FindScriptCache(hash, key), orphan);
+        second->Release();
+        second->Release();
+        orphan->Release();
+        orphan->Release();
+        EXPECT_EQ(manager->FindScriptCache(hash, key), orphan);
+    }
+    EXPECT_EQ(manager->FindScriptCache(hash, key), nullptr);
+}
+
 TEST_F(BridgeTest, CachesWithTheSameHashButAnotherKeyAreNotConfused) {
     ScriptCacheRef real{BuildFerroxScriptCache(Class("Game", "Methods"), 0)};
     EXPECT_EQ(manager->FindScriptCache(real->GetKeyHash(), real->GetKeyText()), real.cache);

@@ -2,7 +2,9 @@
 // value fix-ups and renames, consistency checks, preference choice, the resource catalogue
 // and the level list of the build settings.
 #include "PlayerTestSupport.h"
+#include "TestClasses.h"
 
+#include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Seams/ScriptingBridge.h"
@@ -313,6 +315,23 @@ TEST_F(SettingsTest, PlayerSettingsRenamesAutorotationAndColorSpace) {
     settings->AwakeFromLoad(static_cast<AwakeFromLoadMode>(2));
     EXPECT_TRUE(modules.CallsStartingWith("screen.SetDefaultCursor").empty());
     SetManagerInContext(kPlayerSettings, nullptr);
+    DeleteObjectInternal(settings);
+}
+
+TEST_F(SettingsTest, DefaultCursorIsHandedOnOnlyForATexture) {
+    PlayerSettings* settings = Make<PlayerSettings>();
+    Object* notATexture =
+        CreateObjectFromClassID(ClassID_GameObject, 0, kMemBaseObject, kCreateObjectDefault);
+    settings->defaultCursor.instanceID = notATexture->GetInstanceID();
+    settings->ApplyDefaultCursor();
+    EXPECT_TRUE(modules.CallsStartingWith("screen.SetDefaultCursor").empty());
+
+    TestTexture* texture = Make<TestTexture>();
+    settings->defaultCursor.instanceID = texture->GetInstanceID();
+    settings->ApplyDefaultCursor();
+    EXPECT_EQ(modules.CallsStartingWith("screen.SetDefaultCursor").size(), 1u);
+    DeleteObjectInternal(texture);
+    DeleteObjectInternal(notATexture);
     DeleteObjectInternal(settings);
 }
 

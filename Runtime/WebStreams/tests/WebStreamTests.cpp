@@ -460,6 +460,37 @@ TEST(FileStreamTest, AnEntryEndingPastTheContentIsNeverListed) {
     EXPECT_EQ(reader.GetEntries()[0].name, "CAB-a");
 }
 
+// A piece that would run past the expected size is dropped whole, so the bytes of it that lay
+// inside the content were never written: an entry ending there is not listed, also though the
+// processed size (which counts the dropped piece) has passed its end.
+TEST(FileStreamTest, AnEntryInADroppedPieceIsNeverListed) {
+    std::vector<uint8_t> bytes;
+    PutU32(bytes, 1);
+    PutText(bytes, "CAB-a");
+    const uint32_t start = static_cast<uint32_t>(bytes.size()) + 8;
+    PutU32(bytes, start);
+    PutU32(bytes, 8);
+    const size_t directoryBytes = bytes.size();
+    for (uint8_t i = 0; i < 8; ++i)
+        bytes.push_back(i);
+    UncompressedFileStream reader;
+    reader.SetExpectedSize(static_cast<uint32_t>(bytes.size()));
+    reader.Feed(bytes.data(), directoryBytes);
+    std::vector<uint8_t> rest(bytes.begin() + static_cast<std::ptrdiff_t>(directoryBytes),
+                              bytes.end());
+    rest.push_back(0xFF); // one byte too many: the whole piece is dropped
+    {
+        EngineLogCapture log;
+        reader.Feed(rest.data(), rest.size());
+    }
+    EXPECT_EQ(reader.GetProcessedSize(), bytes.size() + 1);
+    EXPECT_TRUE(reader.ReadDirectoryFromBlocks(1));
+    EXPECT_TRUE(reader.GetEntries().empty());
+    reader.Finish();
+    EXPECT_EQ(reader.GetError(), "");
+    EXPECT_TRUE(reader.GetEntries().empty());
+}
+
 TEST(FileStreamTest, TheChecksumRunsOverEachEntryInDirectoryOrderOverlapsAndAll) {
     // Two entries listed out of content order whose ranges overlap by four bytes.
     std::vector<uint8_t> bytes;

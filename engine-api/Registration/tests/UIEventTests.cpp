@@ -392,6 +392,30 @@ TEST_F(UIEventTest, UpdateSwitchesModulesWithoutProcessingThatFrame) {
     Object::DestroyImmediate(system.Get());
 }
 
+TEST_F(UIEventTest, ADestroyedCurrentModuleIsReplacedAndNeverCalledAgain) {
+    Ref<GameObject> host = Make("Events");
+    Ref<EventSystem> system = host->AddComponent<EventSystem>();
+    Ref<TestModule> touch = host->AddComponent<TestModule>();
+    Ref<TestModule> mouse = host->AddComponent<TestModule>();
+    touch->tag = "touch";
+    mouse->tag = "mouse";
+    mouse->wants = true;
+    system->UpdateModules();
+    system->Update(); // mouse becomes current
+    ASSERT_EQ(system->get_currentInputModule().Get(), mouse.Get());
+    Object::DestroyImmediate(mouse.Get());
+    g_Calls.clear();
+    system->Update();
+    // The destroyed module is neither ticked, deactivated nor processed: the first supported
+    // module takes over, and processes from the next frame on.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "activate touch"}));
+    EXPECT_EQ(system->get_currentInputModule().Get(), touch.Get());
+    g_Calls.clear();
+    system->Update();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "process touch"}));
+    Object::DestroyImmediate(system.Get());
+}
+
 TEST_F(UIEventTest, MoveDirectionsHaveADeadZone) {
     struct Case {
         float x, y;

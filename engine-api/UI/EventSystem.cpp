@@ -205,7 +205,7 @@ void EventSystem::RaycastAll(PointerEventData* eventData, RaycastResultList* ray
 }
 
 bool EventSystem::IsPointerOverGameObject(std::int32_t pointerId) {
-    if (m_CurrentInputModule == nullptr)
+    if (MissingObject(m_CurrentInputModule.Get()))
         return false;
     return m_CurrentInputModule->IsPointerOverGameObject(pointerId);
 }
@@ -216,7 +216,7 @@ void EventSystem::OnEnable() {
 }
 
 void EventSystem::OnDisable() {
-    if (m_CurrentInputModule != nullptr) {
+    if (!MissingObject(m_CurrentInputModule.Get())) {
         m_CurrentInputModule->DeactivateModule();
         m_CurrentInputModule = nullptr;
     }
@@ -227,9 +227,10 @@ void EventSystem::OnDisable() {
 void EventSystem::ChangeEventModule(BaseInputModule* module) {
     if (m_CurrentInputModule.Get() == module)
         return;
-    if (m_CurrentInputModule != nullptr)
+    // A module destroyed while current counts as none: it is not told to deactivate.
+    if (!MissingObject(m_CurrentInputModule.Get()))
         m_CurrentInputModule->DeactivateModule();
-    if (module != nullptr)
+    if (!MissingObject(module))
         module->ActivateModule();
     m_CurrentInputModule = module;
 }
@@ -238,7 +239,8 @@ void EventSystem::TickModules() {
     if (m_SystemInputModules == nullptr)
         m_SystemInputModules = ModuleList::New();
     for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i)
-        if (ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i))
+        if (ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
+            !MissingObject(module.Get()))
             module->UpdateModule();
 }
 
@@ -249,6 +251,8 @@ void EventSystem::Update() {
     bool changedModule = false;
     for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
         ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
+        if (MissingObject(module.Get()))
+            continue;
         if (module->IsModuleSupported() && module->ShouldActivateModule()) {
             if (m_CurrentInputModule.Get() != module.Get()) {
                 ChangeEventModule(module.Get());
@@ -257,22 +261,23 @@ void EventSystem::Update() {
             break;
         }
     }
-    if (m_CurrentInputModule == nullptr) {
+    if (MissingObject(m_CurrentInputModule.Get())) {
         for (std::int32_t i = 0; i < m_SystemInputModules->Count(); ++i) {
             ferrox::Ref<BaseInputModule> module = m_SystemInputModules->get_Item(i);
-            if (module->IsModuleSupported()) {
+            if (!MissingObject(module.Get()) && module->IsModuleSupported()) {
                 ChangeEventModule(module.Get());
                 return;
             }
         }
     }
-    if (!changedModule && m_CurrentInputModule != nullptr)
+    if (!changedModule && !MissingObject(m_CurrentInputModule.Get()))
         m_CurrentInputModule->Process();
 }
 
 ferrox::StringRef EventSystem::ToString() {
     std::string text = "<b>Selected:</b>" + TextOf(m_CurrentSelected.Get()) + "\n\n\n";
-    text += m_CurrentInputModule != nullptr ? TextOf(m_CurrentInputModule.Get()) : "No module";
+    text += !MissingObject(m_CurrentInputModule.Get()) ? TextOf(m_CurrentInputModule.Get())
+                                                       : "No module";
     text += "\n";
     return ferrox::NewString(text);
 }

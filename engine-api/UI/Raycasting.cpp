@@ -29,7 +29,8 @@ template <class V> std::int32_t Compare(V a, V b) {
 } // namespace
 
 bool RaycastResult::get_isValid() const {
-    return module != nullptr && m_GameObject != nullptr;
+    return OndraEngine::Object::op_Implicit(module) &&
+           OndraEngine::Object::op_Implicit(m_GameObject);
 }
 
 void RaycastResult::Clear() {
@@ -101,7 +102,11 @@ ferrox::Ref<RaycasterManager::RaycasterList> RaycasterManager::GetRaycasters() {
 }
 
 std::int32_t RaycastComparer(const RaycastResult& lhs, const RaycastResult& rhs) {
-    if (!OndraEngine::Object::op_Equality(lhs.module, rhs.module)) {
+    // A result without a live module (a script raycaster may append one) has no camera or
+    // priorities to rank by: it is ranked by its own values.
+    if (!OndraEngine::Object::op_Equality(lhs.module, rhs.module) &&
+        OndraEngine::Object::op_Implicit(lhs.module) &&
+        OndraEngine::Object::op_Implicit(rhs.module)) {
         ferrox::Ref<Camera> lhsCamera = lhs.module->get_eventCamera();
         ferrox::Ref<Camera> rhsCamera = rhs.module->get_eventCamera();
         if (IsAlive(lhsCamera) && IsAlive(rhsCamera) &&

@@ -232,6 +232,35 @@ TEST_F(UIEventTest, ResultsRankWithinOneRaycasterAndAcrossCameras) {
               -1);
 }
 
+TEST_F(UIEventTest, ResultsWithoutALiveModuleRankByTheirOwnValues) {
+    Ref<GameObject> a = Make("A");
+    Ref<GameObject> gone = Make("Gone");
+    Ref<TestRaycaster> ra = a->AddComponent<TestRaycaster>();
+    Ref<TestRaycaster> destroyed = gone->AddComponent<TestRaycaster>();
+    ra->sortOrder = 9; // would rank ra's result first if priorities were compared
+    Object::DestroyImmediate(destroyed.Get());
+    auto result = [&](TestRaycaster* module, int layer) {
+        RaycastResult r{};
+        r.Clear();
+        r.m_GameObject = a.Get();
+        r.module = module;
+        r.sortingLayer = layer;
+        return r;
+    };
+    for (TestRaycaster* missing : {static_cast<TestRaycaster*>(nullptr), destroyed.Get()}) {
+        EXPECT_EQ(RaycastComparer(result(ra.Get(), 0), result(missing, 1)), 1);
+        EXPECT_EQ(RaycastComparer(result(missing, 1), result(ra.Get(), 0)), -1);
+        EXPECT_EQ(RaycastComparer(result(missing, 0), result(ra.Get(), 0)), 0);
+        EXPECT_FALSE(result(missing, 0).get_isValid());
+    }
+    EXPECT_TRUE(result(ra.Get(), 0).get_isValid());
+    RaycastResult lost = result(ra.Get(), 0);
+    Ref<GameObject> hit = GameObject::New(S("Hit").Get());
+    lost.m_GameObject = hit.Get();
+    Object::DestroyImmediate(hit.Get());
+    EXPECT_FALSE(lost.get_isValid());
+}
+
 TEST_F(UIEventTest, ResultsWriteEveryMemberOnItsOwnLine) {
     Ref<GameObject> hit = Make("hit");
     Ref<TestRaycaster> module = hit->AddComponent<TestRaycaster>();
@@ -360,6 +389,30 @@ TEST_F(UIEventTest, UpdateSwitchesModulesWithoutProcessingThatFrame) {
     Ref<EventSystem> second = other->AddComponent<EventSystem>();
     second->Update();
     EXPECT_TRUE(g_Calls.empty());
+    Object::DestroyImmediate(system.Get());
+}
+
+TEST_F(UIEventTest, ADestroyedCurrentModuleIsReplacedAndNeverCalledAgain) {
+    Ref<GameObject> host = Make("Events");
+    Ref<EventSystem> system = host->AddComponent<EventSystem>();
+    Ref<TestModule> touch = host->AddComponent<TestModule>();
+    Ref<TestModule> mouse = host->AddComponent<TestModule>();
+    touch->tag = "touch";
+    mouse->tag = "mouse";
+    mouse->wants = true;
+    system->UpdateModules();
+    system->Update(); // mouse becomes current
+    ASSERT_EQ(system->get_currentInputModule().Get(), mouse.Get());
+    Object::DestroyImmediate(mouse.Get());
+    g_Calls.clear();
+    system->Update();
+    // The destroyed module is neither ticked, deactivated nor processed: the first supported
+    // module takes over, and processes from the next frame on.
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "activate touch"}));
+    EXPECT_EQ(system->get_currentInputModule().Get(), touch.Get());
+    g_Calls.clear();
+    system->Update();
+    EXPECT_EQ(g_Calls, (std::vector<std::string>{"tick touch", "process touch"}));
     Object::DestroyImmediate(system.Get());
 }
 

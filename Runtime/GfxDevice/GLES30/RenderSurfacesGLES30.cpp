@@ -307,6 +307,7 @@ FramebufferGLES30* FramebufferCacheGLES30::GetFramebuffer(const FramebufferAttac
     framebuffer->attachments = key;
     if (existingName != -1) {
         framebuffer->name = uint32_t(existingName);
+        framebuffer->ownsName = false;
     } else {
         GLint previous = 0;
         gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
@@ -390,11 +391,16 @@ void FramebufferCacheGLES30::BindFramebuffer(FramebufferGLES30* framebuffer) {
         gGL.glInvalidateFramebuffer(GL_FRAMEBUFFER, invalidateCount, invalidate);
 }
 
+void FramebufferCacheGLES30::DeleteName(FramebufferGLES30& framebuffer) {
+    if (framebuffer.name != 0 && framebuffer.ownsName)
+        gGL.glDeleteFramebuffers(1, &framebuffer.name);
+    framebuffer.name = 0;
+}
+
 void FramebufferCacheGLES30::ForgetSurface(const RenderSurfaceGLES30* surface) {
     for (auto it = m_Framebuffers.begin(); it != m_Framebuffers.end();) {
         if (it->first.Holds(surface)) {
-            if (it->second->name != 0)
-                gGL.glDeleteFramebuffers(1, &it->second->name);
+            DeleteName(*it->second);
             it = m_Framebuffers.erase(it);
         } else {
             ++it;
@@ -403,10 +409,8 @@ void FramebufferCacheGLES30::ForgetSurface(const RenderSurfaceGLES30* surface) {
 }
 
 void FramebufferCacheGLES30::Clear() {
-    for (auto& entry : m_Framebuffers) {
-        if (entry.second->name != 0)
-            gGL.glDeleteFramebuffers(1, &entry.second->name);
-    }
+    for (auto& entry : m_Framebuffers)
+        DeleteName(*entry.second);
     m_Framebuffers.clear();
     m_ResolveBuffers.clear();
 }

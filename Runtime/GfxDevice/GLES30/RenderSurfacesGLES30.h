@@ -138,6 +138,9 @@ struct FramebufferAttachmentsGLES30 {
 struct FramebufferGLES30 {
     uint32_t name = 0;
     FramebufferAttachmentsGLES30 attachments;
+    // False for a framebuffer that wraps a name made elsewhere (the display's): its maker
+    // deletes it, and may already have made a new framebuffer under the same name.
+    bool ownsName = true;
 };
 
 class FramebufferCacheGLES30 {
@@ -156,9 +159,9 @@ public:
                                              int height);
     // Binds, selects the draw buffers and invalidates the attachments marked for it.
     void BindFramebuffer(FramebufferGLES30* framebuffer);
-    // Deletes every framebuffer that holds the surface.
+    // Deletes every framebuffer that holds the surface (a wrapped name stays its maker's).
     void ForgetSurface(const RenderSurfaceGLES30* surface);
-    // Deletes every framebuffer and resolve buffer.
+    // Deletes every framebuffer and resolve buffer (wrapped names as above).
     void Clear();
     // After a lost context: forgets everything without a GL call.
     void DiscardAll();
@@ -168,6 +171,7 @@ public:
 
 private:
     RenderBufferGLES30* ResolveBuffer(uint32_t format, int width, int height);
+    static void DeleteName(FramebufferGLES30& framebuffer);
 
     std::map<FramebufferAttachmentsGLES30, std::unique_ptr<FramebufferGLES30>> m_Framebuffers;
     std::map<std::tuple<uint32_t, int, int>, std::unique_ptr<RenderBufferGLES30>> m_ResolveBuffers;

@@ -208,6 +208,31 @@ TEST_F(GLES30FramebufferCacheTest, ResolveFramebuffersReuseTheirBuffers) {
               GLint(cube->faces[2]->name));
 }
 
+// The display's framebuffer belongs to the application layer, which deletes and remakes it on a
+// resize (GL then hands out the same name again): forgetting the old display surfaces must not
+// delete it, nor may the cache's end.
+TEST_F(GLES30FramebufferCacheTest, AWrappedFramebufferNameStaysItsMakers) {
+    GLuint display = 0;
+    gGL.glGenFramebuffers(1, &display);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, display);
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    RenderBufferGLES30* color = Make<RenderBufferGLES30>(GL_RGBA8, 4, 4, 1, 0u);
+    RenderBufferGLES30* depth = DepthBuffer(GL_DEPTH24_STENCIL8);
+    FramebufferGLES30* wrapped = cache.GetFramebuffer(Key(color, depth), int64_t(display));
+    EXPECT_EQ(wrapped->name, display);
+    const GLuint own = cache.GetFramebuffer(Key(color, nullptr))->name;
+    cache.ForgetSurface(color);
+    EXPECT_EQ(cache.FramebufferCount(), 0u);
+    EXPECT_TRUE(gGL.glIsFramebuffer(display));
+    EXPECT_FALSE(gGL.glIsFramebuffer(own));
+
+    RenderBufferGLES30* next = Make<RenderBufferGLES30>(GL_RGBA8, 4, 4, 1, 0u);
+    cache.GetFramebuffer(Key(next, depth), int64_t(display));
+    cache.Clear();
+    EXPECT_TRUE(gGL.glIsFramebuffer(display));
+    gGL.glDeleteFramebuffers(1, &display);
+}
+
 TEST_F(GLES30FramebufferCacheTest, DiscardAllAfterALostContextDeletesNothing) {
     RenderTexture2DGLES30* color = Color2D();
     const GLuint name = cache.GetFramebuffer(Key(color, nullptr))->name;

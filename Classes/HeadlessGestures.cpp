@@ -113,6 +113,13 @@ ferrox::Ref<OndraEngine::GameObject> ObjectAt(const std::string& path) {
 
 // A dialog's own click blocker: the backdrop a blocking dialog (the tutorial's) closes on, so
 // the back key closes it as any tap would.
+// A dialog's backdrop button over the whole window ("BackgroundButton").
+bool IsBackdropButtonName(std::string name) {
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("background") != std::string::npos && name.find("button") != std::string::npos;
+}
+
 bool IsClickBlockerName(const std::string& name) {
     static const std::string blocker = "ClickBlocker";
     return name.size() >= blocker.size() &&
@@ -121,7 +128,7 @@ bool IsClickBlockerName(const std::string& name) {
 
 // The top dialog's close button, as drawn now: among the drawn dialogs the one whose widgets
 // draw last, and in it the close button drawn last (or, for a dialog without one, its own click
-// blocker). Empty when no dialog shows, "-" when the top one has neither.
+// blocker, else its backdrop button). Empty when no dialog shows, "-" when the top one has neither.
 std::string TopDialogCloseButton() {
     std::istringstream in(Vorn::UI::Widgets::DescribeDrawnWidgets());
     std::vector<std::string> dialogs;
@@ -160,6 +167,13 @@ std::string TopDialogCloseButton() {
                 if (button.compare(0, top.size() + 1, top + "/") == 0 &&
                     IsClickBlockerName(button.substr(button.rfind('/') + 1)))
                     close = button;
+    // A notice closed by a tap anywhere (its dim backdrop button, as the claimed goal's and the
+    // loyalty's) is closed so by the back key too.
+    if (close.empty())
+        for (const std::string& button : buttons)
+            if (button.compare(0, top.size() + 1, top + "/") == 0 &&
+                IsBackdropButtonName(button.substr(button.rfind('/') + 1)))
+                close = button;
     return close.empty() ? "-" : close;
 }
 

@@ -31,11 +31,11 @@ mission=("${globe[@]}" -tap "AgentLvlUpNotificationUIState:=$arrow@130"
   -tap "PveGearRequirementUIState:=$arrow@300")
 # The goals' dialog closes on a tap and leaves the arrow on the main bar's goals button (the one
 # button of the bar the step keeps open); the goals screen lists the first goal, done, with the
-# arrow on its claim button, whose tap claims its gold; once the claim's dialog has gone, the
-# arrow moves to the main bar's back button, which leads back to Kingston's map, where the arrow
+# arrow on its claim button, whose tap claims its gold; the claim's dialog closes on the back
+# key (as on a tap anywhere); once it has gone, the arrow moves to the main bar's back button, which leads back to Kingston's map, where the arrow
 # stands on the second mission.
 goal=("${mission[@]}" -tap "MapUIState:=$dialog@200" -tap "MapUIState:=$arrow@30"
-  -tap "ObjectivesUIState:=$arrow@60")
+  -tap "ObjectivesUIState:=$arrow@60" -key "ObjectivesUIState:Escape@20")
 second=("${goal[@]}" -tap "ObjectivesUIState:=$arrow@300")
 # The second mission: the arrow on its marker opens it, the arrow on its action plays the first
 # step; the step takes the arrow away (the action's button blinks), so the next two steps are taps
@@ -159,6 +159,8 @@ record=$(last_record tutorial-mission)
 journey tutorial-goal ObjectivesUIState 90 "${goal[@]}"
 [ "$(grep -c '^tap: ' "$work/tutorial-goal-stdout.txt")" -eq 15 ] ||
   fail "tutorial-goal: not every tap was made"
+grep -q '^key: Escape: dialog$' "$work/tutorial-goal-stdout.txt" ||
+  fail "tutorial-goal: the back key did not close the claim's dialog"
 grep -q '^tap: TutorialArrow/ArrowSprite/ArrowPicture 1188,' "$work/tutorial-goal-stdout.txt" ||
   fail "tutorial-goal: the arrow was not on the goals button"
 record=$(last_record tutorial-goal)
@@ -200,7 +202,8 @@ journey tutorial-played MapUIState 300 "${played[@]}"
 [ "$(grep -c '^tap: ' "$work/tutorial-played-stdout.txt")" -eq 20 ] ||
   fail "tutorial-played: not every tap was made"
 journey tutorial-duels PvpMatchmakingUIState 60 "${duels[@]}"
-[ "$(grep -c '^key: Escape: dialog$' "$work/tutorial-duels-stdout.txt")" -eq 2 ] ||
+# The globe's and home's tutorial dialogs, and the claimed goal's on the way.
+[ "$(grep -c '^key: Escape: dialog$' "$work/tutorial-duels-stdout.txt")" -eq 3 ] ||
   fail "tutorial-duels: the back key did not close the tutorial's dialogs"
 grep -q '^tap: AgentLvlUpNotification(Clone)/ConfirmButton ' "$work/tutorial-duels-stdout.txt" ||
   fail "tutorial-duels: the back key closed the level-up dialog under the tutorial's"

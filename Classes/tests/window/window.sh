@@ -66,18 +66,13 @@ id=$(xdotool search --sync --name '^Tarnwick$' | head -1)
 # centred between bars of 19 pixels above and below.
 xdotool windowsize "$id" 1000 600
 wait_for "$work/close-stdout.txt" 600 '^window: screen 1000x562$' "screen size after the resize"
-# The window's picture once it has stopped changing: the bars black across, home's main bar
-# (its top strip, its left edge with the player's frame) drawn just inside them.
-"$window_grab" "$id" "$work/resized.a.ppm" || fail "no picture of the resized window"
-deadline=$((SECONDS + 600))
-while :; do
-  sleep 0.2
-  "$window_grab" "$id" "$work/resized.ppm" || fail "no picture of the resized window"
-  cmp -s "$work/resized.a.ppm" "$work/resized.ppm" && break
-  [ "$SECONDS" -lt "$deadline" ] || fail "the resized window did not come to rest"
-  mv "$work/resized.ppm" "$work/resized.a.ppm"
-done
-python3 - "$work/resized.ppm" <<'PY' || fail "the resized window is not letterboxed to the game's aspect"
+# The window's picture once the resized frame has come: the bars black across, home's main bar
+# (its top strip, its left edge with the player's frame) drawn just inside them. The picture is
+# read again until it shows that or the bound runs out: a slow frame (a sanitized player on a
+# loaded machine) leaves the window's old picture for a while, and two grabs alike say only that
+# no frame came between them.
+letterboxed() {
+  python3 - "$1" <<'PY'
 import sys
 
 data = open(sys.argv[1], 'rb').read()
@@ -95,6 +90,15 @@ inside = sum(1 for y in range(20, 100) for x in range(0, 60) if light(x, y) > 60
 if inside < 200:
     sys.exit('home\'s left edge is not drawn inside the bars (%d lit pixels)' % inside)
 PY
+}
+deadline=$((SECONDS + 600))
+while :; do
+  "$window_grab" "$id" "$work/resized.ppm" || fail "no picture of the resized window"
+  letterboxed "$work/resized.ppm" 2>"$work/resized-check.txt" && break
+  [ "$SECONDS" -lt "$deadline" ] ||
+    fail "the resized window is not letterboxed to the game's aspect: $(cat "$work/resized-check.txt")"
+  sleep 0.5
+done
 "$window_close" "$id" || fail "the close request could not be sent"
 wait_for "$work/close-exit" 600 'exit' "end after the close"
 grep -qx 'exit 0' "$work/close-exit" || fail "closing the window: $(cat "$work/close-exit")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A headless run is a function of its input: one group run twice, alone and then pinned to one
-# processor beside busy loops pinned to the same one, records the same layout states frame for
+# processor beside a busy loop pinned to the same one, records the same layout states frame for
 # frame, every widget and text of them.
 # Arguments: tarnwick, a work folder, the sample tool's folder, the group (headless/GROUP.sh),
 # and optionally the records of a run of the group made before under other load (PREFIX: the
@@ -41,11 +41,11 @@ read -ra cpus < <(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
   awk -F- '{ for (c = $1; c <= ($2 == "" ? $1 : $2); c++) printf "%d ", c } END { print "" }')
 [ "${#cpus[@]}" -gt 0 ] || { echo "FAILED: no processor to pin the loaded run to"; exit 1; }
 cpu=${cpus[$(($(echo "$group" | cksum | cut -d' ' -f1) % ${#cpus[@]}))]}
-# Three processes that want that processor all the time, as a shared runner's other work does.
-for _ in 1 2 3; do
-  taskset -c "$cpu" yes >/dev/null &
-  busy+=($!)
-done
+# A process that wants that processor all the time, as a shared runner's other work does: the
+# run gets half of it, its wall clock twice its frames' cost. (Three such processes made it a
+# quarter and cost CI three times the group's processor time for the same check.)
+taskset -c "$cpu" yes >/dev/null &
+busy+=($!)
 run_group loaded taskset -c "$cpu"
 stop_busy
 # The records of the group's runs, in the order they ended (the runs follow each other).

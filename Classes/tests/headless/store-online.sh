@@ -43,6 +43,10 @@ player_id=$(logged_in_player)
 online_run class-shop ClassShopUIState@150 -tap "HomeUIState:$class_shop_tile@40" \
   -tap "AgentLvlUpNotificationUIState:$level_up_ok@30" \
   -tap "AgentLvlUpNotificationUIState:$class_shop_back@60" -tap "HomeUIState:$class_shop_tile@40"
+# Under ThreadSanitizer (TARNWICK_PURCHASES_ONLY=1, set by the tsan tree) the screens' runs
+# below start no thread the purchases' runs do not (the backend client and the downloads), so
+# only the purchases run there: the store's transaction queue is what they add.
+if [ "${TARNWICK_PURCHASES_ONLY:-0}" != 1 ]; then
 online_run energy PveEnergyRefillUIState@30 -tap "HomeUIState:$energy_button@40"
 online_run hp HPRestorationUIState@30 -tap "HomeUIState:$hp_button@40"
 online_run protection MoneyProtectionUIState@30 -tap "HomeUIState:$protection_button@40"
@@ -50,6 +54,7 @@ online_run protection MoneyProtectionUIState@30 -tap "HomeUIState:$protection_bu
 online_run store StoreUIState@30 -tap "HomeUIState:$store_button@40"
 grep -q '^screen: MysteryBoxStoreUIState$' "$work/store-stdout.txt" ||
   backend_failed "store: not on the mystery-box tab"
+fi
 
 # The store stand-in reads its products at the start: the sample's three gold packs, the first
 # one's purchase ending as the run needs. Each run opens the bank by its command (the level-up
@@ -70,8 +75,10 @@ validations() {
 }
 # The bank with the stand-in's prices, as the purchases below find it (its picture; the class
 # shop's run closed the level-up dialog the rules queued for the agent).
+if [ "${TARNWICK_PURCHASES_ONLY:-0}" != 1 ]; then
 products purchased
 online_run bank BankUIState@30 -command HomeUIState:NavigateToShopBank=None@40
+fi
 # Each tab's toggle opens its sub-store, the frame staying; two runs tap all four from the
 # mystery-box tab the store opens on: specials then events, and gold then mystery boxes.
 tabs() { # run name, the sub-stores' states in the order their toggles are tapped
@@ -92,8 +99,10 @@ tabs() { # run name, the sub-stores' states in the order their toggles are tappe
     grep -q "^screen: $state\$" "$work/$name-stdout.txt" || backend_failed "$name: no $state"
   done
 }
-tabs tab-events SpecialStoreUIState EventsStoreUIState
-tabs tab-boxes BankUIState MysteryBoxStoreUIState
+if [ "${TARNWICK_PURCHASES_ONLY:-0}" != 1 ]; then
+  tabs tab-events SpecialStoreUIState EventsStoreUIState
+  tabs tab-boxes BankUIState MysteryBoxStoreUIState
+fi
 
 # The end of a purchase the store refuses is logged as the store's failure (on standard error,
 # which online_run reads as a run that failed): each purchase run has its own.

@@ -2323,6 +2323,75 @@ TEST(ServiceMessageBsonTest, CalendarStateFiltersTravelAsNames) {
     EXPECT_EQ(text.rfind("GetCalendarEventsResponse: \n  events: \n  ", 0), 0u) << text;
 }
 
+// The calendar texts: the event requests write no passthrough line, the summaries request writes
+// its lines in its constructor's order, lists of texts and state names each end with a blank, an
+// event's data shows its type and not its bytes, and each listed event ends with a line feed.
+TEST(ServiceMessageTextTest, CalendarRequestAndEventTexts) {
+    struct Case {
+        const char* what;
+        std::function<ferrox::ObjectRef()> make;
+        const char* text;
+    };
+    auto event = [](ferrox::Ref<List<ferrox::StringRef>> tags) {
+        return ferrox::New<CalendarEvent>(
+            Text("season"), Text("opening"), std::int64_t{1}, std::int64_t{2}, 60, std::move(tags),
+            CalendarEventState::CONSUMING, ferrox::ArrayRef<std::uint8_t>::New(3));
+    };
+    const std::vector<Case> cases = {
+        {"one event, no passthrough line",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetCalendarEventRequest>(
+                 Text("season"), Text("opening"), 60, Text("p-1")));
+         },
+         "GetCalendarEventRequest: \n  calendarName: season\n  eventName: opening\n  timezone: 60"},
+        {"one summary, no passthrough line",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetCalendarEventSummaryRequest>(
+                 Text("season"), Text("opening"), -5, Text("p-1")));
+         },
+         "GetCalendarEventSummaryRequest: \n  calendarName: season\n  eventName: opening\n  "
+         "timezone: -5"},
+        {"events in a window, state names each followed by a blank",
+         [] {
+             auto states = List<CalendarEventState>::New();
+             states->Add(CalendarEventState::ACTIVE);
+             states->Add(CalendarEventState::CONSUMED);
+             return ferrox::ObjectRef(ferrox::New<GetCalendarEventsRequest>(
+                 Texts({"a", "b"}), 1, 2, 3, Texts({"t"}), states, Text("p-2")));
+         },
+         "GetCalendarEventsRequest: \n  calendarNames: a b \n  startTime: 1\n  endTime: 2\n  "
+         "timezone: 3\n  tagsFilter: t \n  stateFilter: ACTIVE CONSUMED \n  passthrough: p-2"},
+        {"summaries in the constructor's order",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<GetCalendarEventSummariesRequest>(
+                 Texts({"a"}), Texts({"e1", "e2"}), 10, 20, -5, Text("p-3")));
+         },
+         "GetCalendarEventSummariesRequest: \n  calendarNames: a \n  eventNames: e1 e2 \n  "
+         "startTime: 10\n  endTime: 20\n  timezone: -5\n  passthrough: p-3"},
+        {"an event without tags, its data by type",
+         [&] {
+             auto r = ferrox::New<GetCalendarEventResponse>();
+             r->calendarEvent = event(nullptr);
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetCalendarEventResponse: \n  calendarEvent: \n    calendarName: season\n    eventName: "
+         "opening\n    startTime: 1\n    endTime: 2\n    timezone: 60\n    tags: \n    state: "
+         "CONSUMING\n    data: System.Byte[]\n  Status: Success"},
+        {"listed events each followed by a line feed",
+         [&] {
+             auto r = ferrox::New<GetCalendarEventsResponse>();
+             r->events = List<ferrox::Ref<CalendarEvent>>::New();
+             r->events->Add(event(Texts({"x", "y"})));
+             return ferrox::ObjectRef(r.Get());
+         },
+         "GetCalendarEventsResponse: \n  events: \n    calendarName: season\n    eventName: "
+         "opening\n    startTime: 1\n    endTime: 2\n    timezone: 60\n    tags: x y \n    "
+         "state: CONSUMING\n    data: System.Byte[]\n\n  Status: Success"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormText(c.make().Get()), c.text) << c.what;
+}
+
 // Leaderboard lists: a response's elements each end with a line feed and the next label follows
 // indented by two blanks; a nested entry writes no class name; null fields write nothing.
 TEST(ServiceMessageTextTest, LeaderboardListsAndEntries) {

@@ -208,7 +208,8 @@ TEST_F(ReadWriteTest, ArrayLayouts) {
     EXPECT_EQ(Load<int32_t>(bytes, 8), 5);
     EXPECT_EQ(Load<int32_t>(bytes, 20), 0);
     EXPECT_EQ(Load<int32_t>(bytes, 24), 3);
-    EXPECT_FALSE(a->m_SBytes); // a null array is written as empty and stays null
+    EXPECT_FALSE(a->m_SBytes);   // a null array is written as empty and stays null
+    EXPECT_FALSE(a->m_LongList); // so is a null list: no list is made and stored for it
     // The strings: count 2, "ab" (4 + 2 + 2), "" (4).
     Ref<Arrays> copy = Make<Arrays>();
     EXPECT_EQ(Read(bytes, copy), bytes.size());

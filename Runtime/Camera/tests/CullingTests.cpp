@@ -209,8 +209,8 @@ TEST(RendererCulling, OcclusionCullHandsTheKitTheFrustumFlagsAndBoxes) {
     CullVisibleLists out;
     CullSceneWithOcclusion(p, out);
 
-    EXPECT_EQ(kit.calls, (std::vector<std::string>{"frustum", "statics", "box", "box", "box",
-                                                   "box"}));
+    EXPECT_EQ(kit.calls,
+              (std::vector<std::string>{"frustum", "statics", "box", "box", "box", "box"}));
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(kit.clip.m_Data[i], p.worldToClip.m_Data[i]) << i;
     EXPECT_EQ(kit.position.x, 1.0f);

@@ -15,14 +15,16 @@ struct TransformVertexSource {
 };
 
 // Writes `count` packed vertices (position, normal, colour, uv0, uv1, tangent, each when
-// present) and returns the end of the output. The general path (forced, a tangent without a
-// normal, or colour and uv1 without uv0) scales normals and tangents by 1 / |first column|;
-// otherwise the interleaved vector routines transform them by the plain upper 3x3.
+// present) and returns the end of the output. The interleaved vector routines run unless the
+// general path is forced (channels in several streams) or the layout is not theirs; on both
+// paths normals and the tangent's x, y, z come out unit length (the tangent's w is copied).
 uint8_t* TransformVertices(const TransformVertexSource& source, uint8_t* output,
                            const Matrix4x4f& matrix, int count, bool forceGeneral);
 
-// Sprite vertices (position, uv; 20 bytes each): 24-, 36- or 52-byte output vertices (a
-// tangent needs a normal). Returns the end of the output.
+// Sprite vertices (position, uv; 20 bytes each) as position, [normal], colour, uv, [tangent]:
+// 24 bytes, 12 more with the normal and 16 more with the tangent, the unit normal and tangent
+// of the matrix (a tangent without a normal still fills its 16 bytes, which the batch's vertex
+// layout holds). Returns the end of the output.
 uint8_t* TransformSpriteVertices(uint8_t* output, const Matrix4x4f& matrix, int sourceBytes,
                                  const uint8_t* source, uint32_t color, bool withNormal,
                                  bool withTangent);

@@ -3,6 +3,7 @@
 #include "engine-api/Utilities/Time.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 namespace OndraEngine::UI {
 
@@ -32,6 +33,9 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(EventSystems::PointerEventData* eventData) {
+    // A script may pass no event: the run time's null-reference error, not a crash.
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
     if (eventData->button != EventSystems::PointerEventData::InputButton::Left)
         return;
     Press();

@@ -77,6 +77,9 @@ void Toggle::InternalToggle() {
 }
 
 void Toggle::OnPointerClick(EventSystems::PointerEventData* eventData) {
+    // A script may pass no event: the run time's null-reference error, not a crash.
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
     if (eventData->button != EventSystems::PointerEventData::InputButton::Left)
         return;
     InternalToggle();

@@ -103,6 +103,8 @@ PostEffect::PipelineResetStatus BloomPostEffect::Tick(PostEffectSettings* settin
 
 void BloomPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                              RenderTextureWrapper*, int passIndex) {
+    // Every pass, even one past the chain, refuses settings of another class.
+    SettingsAs<BloomPostEffectSettings>(settings);
     switch (passIndex) {
     case 0:
         if (source == nullptr)
@@ -274,6 +276,8 @@ PostEffect::PipelineResetStatus BlurPostEffect::Tick(PostEffectSettings* setting
 
 void BlurPostEffect::DoPass(PostEffectSettings* settings, RenderTextureWrapper* source,
                             RenderTextureWrapper*, int passIndex) {
+    // The copy passes too refuse settings of another class.
+    SettingsAs<BlurPostEffectSettings>(settings);
     const int k = _downsampleIterations;
     int p = passIndex;
     RenderTextureWrapper* from = source;
@@ -390,7 +394,7 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
                                     RenderTextureWrapper* sourceDepth, int passIndex) {
     if (_forceDisable)
         return;
-    auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
+    SettingsAs<DepthOfFieldPostEffectSettings>(settings);
     if (sourceDepth == nullptr) {
         if (passIndex == 0) {
             if (source == nullptr)
@@ -406,21 +410,32 @@ void DepthOfFieldPostEffect::DoPass(PostEffectSettings* settings, RenderTextureW
         DepthOfFieldCopy(settings, *source, *sourceDepth, Bound(_halfSizeTexture));
         break;
     case 1:
-        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_halfSizeTexture),
-                          Bound(_horizontalBlurTexture));
+        HorizontalBlur(settings, Bound(_halfSizeTexture), Bound(_horizontalBlurTexture));
         break;
     case 2:
     case 4:
-        SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, Bound(_horizontalBlurTexture),
-                          Bound(_verticalBlurTexture));
+        VerticalBlur(settings, Bound(_horizontalBlurTexture), Bound(_verticalBlurTexture));
         break;
     case 3:
-        SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, Bound(_verticalBlurTexture),
-                          Bound(_horizontalBlurTexture));
+        HorizontalBlur(settings, Bound(_verticalBlurTexture), Bound(_horizontalBlurTexture));
         break;
     default:
         break;
     }
+}
+
+void DepthOfFieldPostEffect::HorizontalBlur(PostEffectSettings* settings,
+                                            RenderTextureWrapper& source,
+                                            RenderTextureWrapper& destination) {
+    auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
+    SeparableBlurStep(Mat(_blurMaterial), true, s.blurSpread, source, destination);
+}
+
+void DepthOfFieldPostEffect::VerticalBlur(PostEffectSettings* settings,
+                                          RenderTextureWrapper& source,
+                                          RenderTextureWrapper& destination) {
+    auto& s = SettingsAs<DepthOfFieldPostEffectSettings>(settings);
+    SeparableBlurStep(Mat(_blurMaterial), false, s.blurSpread, source, destination);
 }
 
 void DepthOfFieldPostEffect::DepthOfFieldCopy(PostEffectSettings* settings,

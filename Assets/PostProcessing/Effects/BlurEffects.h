@@ -141,7 +141,12 @@ public:
                       OndraEngine::Material* composeMaterial) override;
     void DepthOfFieldCopy(PostEffectSettings* settings, RenderTextureWrapper& source,
                           RenderTextureWrapper& sourceDepth, RenderTextureWrapper& destination);
+    void HorizontalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
+                        RenderTextureWrapper& destination);
+    void VerticalBlur(PostEffectSettings* settings, RenderTextureWrapper& source,
+                      RenderTextureWrapper& destination);
     bool ForceDisabled() const { return _forceDisable; }
+    OndraEngine::Material* BlurMaterial() const { return _blurMaterial.Get(); }
 
 private:
     ferrox::Ref<OndraEngine::Material> _dofMaterial;

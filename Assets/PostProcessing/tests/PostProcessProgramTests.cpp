@@ -344,6 +344,67 @@ TEST_F(PostProcessProgramTest, DepthOfFieldCorrectsItsPlanesAndSwitchesTheDebugK
     EXPECT_FALSE(off.IsVisible());
 }
 
+// With a depth source the depth of field blurs its half-size copy: horizontal from the
+// half-size texture (480 wide), vertical from the horizontal one (160 high), horizontal again
+// from the vertical one (240 wide). Without one it only copies the frame, and its blur is
+// never touched.
+TEST_F(PostProcessProgramTest, DepthOfFieldBlursItsCopyOnlyWithADepthSource) {
+    HeldScriptObjects held;
+    RenderTextureManager manager;
+    DepthOfFieldPostEffectSettings& s = held.Make<DepthOfFieldPostEffectSettings>();
+    s.blurSpread = 2.0f;
+    DepthOfFieldPostEffect dof;
+    dof.Init(&s, nullptr, manager);
+    manager.CreateAllRenderTextures();
+    ASSERT_NE(dof.BlurMaterial(), nullptr);
+    auto source = Source();
+    auto depth = RenderTextureWrapper::WrapSingleRenderTexture(ScriptRenderTexture(frame));
+    const int offsetsID = PropertyID("offsets");
+    const auto offsets = [&] { return NativeMaterial(dof.BlurMaterial())->GetColor(offsetsID); };
+    const struct {
+        int pass;
+        float x, y;
+    } steps[] = {{1, 2.0f / 480.0f, 0.0f}, {2, 0.0f, 2.0f / 160.0f}, {3, 2.0f / 240.0f, 0.0f}};
+    for (const auto& step : steps) {
+        dof.DoPass(&s, source.get(), depth.get(), step.pass);
+        EXPECT_FLOAT_EQ(offsets().r, step.x) << step.pass;
+        EXPECT_FLOAT_EQ(offsets().g, step.y) << step.pass;
+    }
+    NativeMaterial(dof.BlurMaterial())->SetColor(offsetsID, ColorRGBAf(7, 7, 7, 7));
+    for (int pass = 0; pass < dof.GetPassCount(); ++pass)
+        dof.DoPass(&s, source.get(), nullptr, pass);
+    EXPECT_EQ(offsets().r, 7.0f);
+    EXPECT_EQ(offsets().g, 7.0f);
+    dof.Destroy();
+}
+
+// Every pass of an effect, a copy pass or one past the chain too, refuses settings of another
+// class with the run time's error.
+TEST_F(PostProcessProgramTest, EveryPassRefusesSettingsOfAnotherClass) {
+    HeldScriptObjects held;
+    RenderTextureManager manager;
+    BloomPostEffectSettings& bloomSettings = held.Make<BloomPostEffectSettings>();
+    BlurPostEffectSettings& blurSettings = held.Make<BlurPostEffectSettings>();
+    blurSettings.downsampleIterations = 3;
+    BloomPostEffect bloom;
+    bloom.Init(&bloomSettings, nullptr, manager);
+    BlurPostEffect blur;
+    blur.Init(&blurSettings, nullptr, manager);
+    DepthOfFieldPostEffect dof;
+    dof.Init(&held.Make<DepthOfFieldPostEffectSettings>(), nullptr, manager);
+    manager.CreateAllRenderTextures();
+    auto source = Source();
+    EXPECT_ANY_THROW(bloom.DoPass(&blurSettings, source.get(), nullptr, 7));
+    EXPECT_ANY_THROW(bloom.DoPass(nullptr, source.get(), nullptr, 7));
+    EXPECT_ANY_THROW(blur.DoPass(&bloomSettings, source.get(), nullptr, 0)); // a copy
+    EXPECT_ANY_THROW(dof.DoPass(&bloomSettings, source.get(), nullptr, 3));
+    EXPECT_NO_THROW(bloom.DoPass(&bloomSettings, source.get(), nullptr, 7));
+    EXPECT_NO_THROW(blur.DoPass(&blurSettings, source.get(), nullptr, 0));
+    bloom.Destroy();
+    blur.Destroy();
+    dof.Destroy();
+}
+
 TEST_F(PostProcessProgramTest, ComposeOnlyEffectsPatchTheirProperties) {
     HeldScriptObjects held;
     PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();

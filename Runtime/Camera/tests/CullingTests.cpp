@@ -10,6 +10,9 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -142,6 +145,94 @@ TEST(RendererCulling, PlanarLayerDistanceAndHiddenNodes) {
     RendererSceneNode pending = near;
     pending.removalPending = true;
     EXPECT_FALSE(IsNodeVisible(pending, p));
+}
+
+// A kit that records what the view's occlusion cull hands it and hides the dynamic boxes
+// whose centre lies at x above 10.
+class RecordingKit final : public NullOcclusionKit {
+public:
+    void SetupFrustum(const Matrix4x4f& worldToClip, const Vector3f& viewPosition,
+                      const Plane* extraPlanes, int extraPlaneCount) override {
+        calls.push_back("frustum");
+        clip = worldToClip;
+        position = viewPosition;
+        extra.assign(extraPlanes, extraPlanes + extraPlaneCount);
+    }
+    int QueryVisibleStaticObjects(const void*, std::uint32_t queryFlags,
+                                  std::vector<int>& out) override {
+        calls.push_back("statics");
+        flags = queryFlags;
+        out = {2, 0, 9};
+        return 0;
+    }
+    bool IsBoxVisible(const Vector3f& minimum, const Vector3f& maximum) override {
+        calls.push_back("box");
+        boxes.push_back({minimum, maximum});
+        return (minimum.x + maximum.x) * 0.5f <= 10.0f;
+    }
+    std::vector<std::string> calls;
+    Matrix4x4f clip;
+    Vector3f position{0, 0, 0};
+    std::vector<Plane> extra;
+    std::uint32_t flags = 0;
+    std::vector<std::pair<Vector3f, Vector3f>> boxes;
+};
+
+// The view's occlusion cull: the kit gets the frustum with the planes past the sixth, the
+// query flags with 2 added, then one box per dynamic node; list 0 is the kit's answer and the
+// node filter runs on every list after the kit.
+TEST(RendererCulling, OcclusionCullHandsTheKitTheFrustumFlagsAndBoxes) {
+    RecordingKit kit;
+    ScopedServiceInstall<OcclusionKit> installed{OcclusionKitSlot(), kit};
+    CountingRenderer renderer;
+    std::vector<RendererSceneNode> statics(3), dynamics(4);
+    for (RendererSceneNode& n : statics) {
+        n.renderer = &renderer;
+        n.bounds = AABB{Vector3f(0, 0, -5), Vector3f(1, 1, 1)};
+    }
+    statics[2].hidden = true;
+    const float xs[4] = {0, 20, 5, 8};
+    for (int i = 0; i < 4; ++i) {
+        dynamics[std::size_t(i)].renderer = &renderer;
+        dynamics[std::size_t(i)].bounds = AABB{Vector3f(xs[i], 1, -5), Vector3f(1, 2, 3)};
+    }
+    dynamics[3].layer = 4; // outside the layer mask below
+    SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(1, 2, 3));
+    p.layerMask = ~(1u << 4);
+    p.planes[6] = Plane{Vector3f(1, 0, 0), 3.0f};
+    p.planes[7] = Plane{Vector3f(0, 1, 0), 4.0f};
+    p.planeCount = 8;
+    p.occlusionQueryFlags = 0x10;
+    p.useOcclusionCulling = 1;
+    p.lists[kStaticSceneNodes] = CullNodeListView{statics.data(), 3};
+    p.lists[kDynamicSceneNodes] = CullNodeListView{dynamics.data(), 4};
+    CullVisibleLists out;
+    CullSceneWithOcclusion(p, out);
+
+    EXPECT_EQ(kit.calls,
+              (std::vector<std::string>{"frustum", "statics", "box", "box", "box", "box"}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(kit.clip.m_Data[i], p.worldToClip.m_Data[i]) << i;
+    EXPECT_EQ(kit.position.x, 1.0f);
+    EXPECT_EQ(kit.position.z, 3.0f);
+    ASSERT_EQ(kit.extra.size(), 2u);
+    EXPECT_EQ(kit.extra[0].distance, 3.0f);
+    EXPECT_EQ(kit.extra[1].distance, 4.0f);
+    EXPECT_EQ(kit.flags, 0x12u);
+    ASSERT_EQ(kit.boxes.size(), 4u);
+    EXPECT_EQ(kit.boxes[1].first.x, 19.0f);
+    EXPECT_EQ(kit.boxes[1].first.y, -1.0f);
+    EXPECT_EQ(kit.boxes[1].second.z, -2.0f);
+    // The hidden static node and the index past the list drop; the hidden dynamic box and the
+    // node outside the layer mask drop.
+    EXPECT_EQ(out.indices[kStaticSceneNodes], (std::vector<int>{0}));
+    EXPECT_EQ(out.indices[kDynamicSceneNodes], (std::vector<int>{0, 2}));
+    EXPECT_EQ(p.useOcclusionCulling, 1);
+
+    // Six planes or fewer: no extra planes reach the kit.
+    p.planeCount = 6;
+    CullSceneWithOcclusion(p, out);
+    EXPECT_TRUE(kit.extra.empty());
 }
 
 class CullingSceneTest : public CameraWorldTest {};

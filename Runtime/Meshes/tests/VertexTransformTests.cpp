@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -32,7 +33,9 @@ struct Source {
     float uv[2];
 };
 
-TEST(VertexTransformTest, GeneralAndVectorPathsScaleNormalsDifferently) {
+// Under a scale both paths hand the batch unit normals, so a batched object lights as it does
+// unbatched whichever path its layout takes.
+TEST(VertexTransformTest, GeneralAndVectorPathsKeepNormalsUnitUnderScale) {
     const Source vertices[2] = {{{1, 2, 3}, {0, 1, 0}, 0xAABBCCDD, {0.25f, 0.5f}},
                                 {{-1, 0, 0}, {0, 0, 1}, 0x01020304, {1.0f, 0.0f}}};
     TransformVertexSource source;
@@ -52,8 +55,20 @@ TEST(VertexTransformTest, GeneralAndVectorPathsScaleNormalsDifferently) {
     EXPECT_EQ(g[0], 3.0f); // 2 x 1 + 1
     EXPECT_EQ(v[0], 3.0f);
     EXPECT_FLOAT_EQ(g[4], 1.0f); // unit normal stays unit
-    EXPECT_FLOAT_EQ(v[4], 2.0f); // plain 3x3: length 2
+    EXPECT_FLOAT_EQ(v[4], 1.0f); // on the vector routine too
     EXPECT_EQ(std::memcmp(general.data() + 24, vector.data() + 24, 12), 0); // colour and uv
+    // A scale that is not uniform: the second vertex's normal (0, 0, 1) under (2, 1, 4).
+    Matrix4x4f squash = Scaled(2.0f);
+    squash.Get(1, 1) = 1.0f;
+    squash.Get(2, 2) = 4.0f;
+    TransformVertices(source, general.data(), squash, 2, true);
+    TransformVertices(source, vector.data(), squash, 2, false);
+    std::memcpy(g, general.data() + 36, 36);
+    std::memcpy(v, vector.data() + 36, 36);
+    EXPECT_FLOAT_EQ(g[5], 1.0f);
+    EXPECT_FLOAT_EQ(v[5], 1.0f);
+    EXPECT_EQ(g[0], -1.0f); // -2 + 1
+    EXPECT_EQ(v[0], -1.0f);
 }
 
 TEST(VertexTransformTest, ColourAndSecondUVWithoutFirstTakeTheGeneralPath) {
@@ -75,7 +90,9 @@ TEST(VertexTransformTest, ColourAndSecondUVWithoutFirstTakeTheGeneralPath) {
     EXPECT_EQ(uv[1], 0.125f);
 }
 
-TEST(VertexTransformTest, SpriteVertexSizes) {
+// Sizes per requested channel, and the normal and tangent of a scaled matrix come out unit
+// length: (0, 0, -1) and (1, 0, 0, -1) through the matrix.
+TEST(VertexTransformTest, SpriteVertexSizesAndUnitDirections) {
     std::vector<uint8_t> sprites(3 * 20 + 16, 0);
     std::vector<uint8_t> out(3 * 52);
     struct Case {
@@ -83,10 +100,25 @@ TEST(VertexTransformTest, SpriteVertexSizes) {
         size_t bytes;
     };
     for (const Case& c : {Case{false, false, 72}, Case{true, false, 108}, Case{true, true, 156},
-                          Case{false, true, 72}}) {
-        EXPECT_EQ(TransformSpriteVertices(out.data(), Scaled(1.0f), 60, sprites.data(), 0xFFFFFFFF,
+                          Case{false, true, 120}}) {
+        std::fill(out.begin(), out.end(), uint8_t(0xEE));
+        EXPECT_EQ(TransformSpriteVertices(out.data(), Scaled(3.0f), 60, sprites.data(), 0xFFFFFFFF,
                                           c.normal, c.tangent),
                   out.data() + c.bytes);
+        // Nothing is written past the vertices.
+        for (size_t i = c.bytes; i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0xEE) << c.normal << c.tangent << " byte " << i;
+        float f[13];
+        std::memcpy(f, out.data() + (c.bytes / 3) * 2, c.bytes / 3); // the third vertex
+        EXPECT_EQ(f[0], 1.0f);                                       // the matrix's translation
+        if (c.normal) {
+            EXPECT_FLOAT_EQ(f[5], -1.0f);
+        }
+        if (c.tangent) {
+            const size_t t = c.normal ? 9 : 6;
+            EXPECT_FLOAT_EQ(f[t], 1.0f);
+            EXPECT_EQ(f[t + 3], -1.0f);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 // all off; disabling leaves the group; a foreign toggle is refused; the check mark's alpha.
 #include "UIDrawingTest.h"
 
+#include "engine-api/UI/Button.h"
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/Toggle.h"
 
@@ -106,6 +107,35 @@ TEST_F(UIToggleTest, GroupWithoutSwitchOff) {
     toggles[0]->set_isOn(true);
     EXPECT_TRUE(toggles[2]->get_isOn());
     EXPECT_EQ(group->ActiveToggles()->Count(), 1);
+}
+
+// A toggle that is on and joins a group switches the group's other toggles off (the one that
+// was on hears false); joining the group it is already in changes nothing.
+TEST_F(UIToggleTest, AToggleThatIsOnJoiningAGroupSwitchesTheOthersOff) {
+    toggles[0]->set_group(group.Get());
+    toggles[0]->set_isOn(true);
+    toggles[1]->set_isOn(true);
+    g_Log.clear();
+    toggles[1]->set_group(group.Get());
+    EXPECT_FALSE(toggles[0]->get_isOn());
+    EXPECT_TRUE(toggles[1]->get_isOn());
+    EXPECT_EQ(g_Log, (std::vector<std::string>{"0:off"}));
+    EXPECT_EQ(group->ToggleCount(), 2);
+    g_Log.clear();
+    toggles[1]->set_group(group.Get());
+    EXPECT_TRUE(g_Log.empty());
+    EXPECT_EQ(group->ToggleCount(), 2);
+}
+
+// A click without event data is the run time's null-reference error, for toggles and buttons.
+TEST_F(UIToggleTest, AClickWithoutEventDataIsANullReference) {
+    const std::string raised = Raised([&] { toggles[0]->OnPointerClick(nullptr); });
+    EXPECT_EQ(raised.rfind("System.NullReferenceException", 0), 0u) << raised;
+    EXPECT_FALSE(toggles[0]->get_isOn());
+    Ref<OndraEngine::UI::Button> button =
+        Child(root.Get(), "button")->AddComponent<OndraEngine::UI::Button>();
+    const std::string fromButton = Raised([&] { button->OnPointerClick(nullptr); });
+    EXPECT_EQ(fromButton.rfind("System.NullReferenceException", 0), 0u) << fromButton;
 }
 
 TEST_F(UIToggleTest, AForeignToggleIsRefused) {

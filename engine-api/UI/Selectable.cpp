@@ -12,6 +12,7 @@
 #include "engine-api/UI/RectTransform.h"
 #include "engine-api/Values/Quaternion.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +322,9 @@ void Selectable::TriggerAnimation(System::String* triggername) {
 }
 
 void Selectable::OnMove(EventSystems::AxisEventData* eventData) {
+    // A script may pass no event: the run time's null-reference error, not a crash.
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
     switch (eventData->moveDir) {
     case EventSystems::MoveDirection::Left:
         Navigate(eventData, FindSelectableOnLeft().Get());
@@ -416,6 +420,8 @@ void Selectable::Select() {
 }
 
 void Selectable::OnPointerDown(EventSystems::PointerEventData* eventData) {
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
     if (eventData->button != EventSystems::PointerEventData::InputButton::Left)
         return;
     if (IsInteractable() && m_Navigation.m_Mode != NavigationMode::None) {
@@ -428,6 +434,8 @@ void Selectable::OnPointerDown(EventSystems::PointerEventData* eventData) {
 }
 
 void Selectable::OnPointerUp(EventSystems::PointerEventData* eventData) {
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
     if (eventData->button != EventSystems::PointerEventData::InputButton::Left)
         return;
     isPointerDown = false;

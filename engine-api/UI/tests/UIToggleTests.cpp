@@ -7,6 +7,7 @@
 #include "engine-api/UI/Image.h"
 #include "engine-api/UI/Toggle.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,16 @@ TEST_F(UIToggleTest, AClickWithoutEventDataIsANullReference) {
         Child(root.Get(), "button")->AddComponent<OndraEngine::UI::Button>();
     const std::string fromButton = Raised([&] { button->OnPointerClick(nullptr); });
     EXPECT_EQ(fromButton.rfind("System.NullReferenceException", 0), 0u) << fromButton;
+    // The selectable's own handlers that read the event.
+    const std::function<void()> handlers[] = {
+        [&] { button->OnPointerDown(nullptr); },
+        [&] { button->OnPointerUp(nullptr); },
+        [&] { button->OnMove(nullptr); },
+    };
+    for (const auto& handler : handlers) {
+        const std::string raised = Raised(handler);
+        EXPECT_EQ(raised.rfind("System.NullReferenceException", 0), 0u) << raised;
+    }
 }
 
 TEST_F(UIToggleTest, AForeignToggleIsRefused) {

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/Object.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "Player/PlayerSeams.h"
 #include "Player/PlayerSettings.h"
 #include "Scene/Renderer/Renderer.h"
 #include "Shaders/Glazework/GrabPass.h"
@@ -129,6 +130,9 @@ void RenderSceneForCamera(RenderLoop& loop, int renderPath, CullResults& results
 }
 
 void UpdateAllRenderers() {
+    // A script render may come while the particle jobs of the frame still run: their systems'
+    // bounds are final only once the jobs are done.
+    PlayerParticleModuleSlot().Get().SyncJobs();
     Renderer::ProcessUpdateList();
 }
 

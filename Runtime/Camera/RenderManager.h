@@ -175,7 +175,8 @@ RenderManager* GetRenderManagerPtr();
 void CreateRenderManager();
 void DestroyRenderManager();
 
-// Refreshes every renderer queued as changed (before the cameras render).
+// Waits for the particle update jobs, then refreshes every renderer queued as changed (before
+// the cameras render).
 void UpdateAllRenderers();
 // Culling, lists and the render path of one camera.
 void RenderSceneForCamera(RenderLoop& loop, int renderPath, CullResults& results);

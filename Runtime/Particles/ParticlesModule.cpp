@@ -14,6 +14,7 @@ class ParticlePlayerModule final : public PlayerParticleModule {
 public:
     void BeginUpdateAll() override { ParticleSystem::BeginUpdateAll(); }
     void EndUpdateAll() override { ParticleSystem::EndUpdateAll(); }
+    void SyncJobs() override { ParticleSystem::SyncJobs(); }
 };
 
 // Particle runs go to the particle renderer; every other kind to the services installed

@@ -151,11 +151,14 @@ public:
     virtual ~PlayerParticleModule() = default;
     virtual void BeginUpdateAll() = 0;
     virtual void EndUpdateAll() = 0;
+    // Waits for the particle update jobs still running (before renderers read their bounds).
+    virtual void SyncJobs() = 0;
 };
 class NullPlayerParticleModule : public PlayerParticleModule {
 public:
     void BeginUpdateAll() override {}
     void EndUpdateAll() override {}
+    void SyncJobs() override {}
 };
 ServiceSlot<PlayerParticleModule>& PlayerParticleModuleSlot();
 

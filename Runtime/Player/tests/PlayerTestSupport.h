@@ -130,6 +130,7 @@ public:
     // PlayerParticleModule
     void BeginUpdateAll() override { Record("particles.Begin"); }
     void EndUpdateAll() override { Record("particles.End"); }
+    void SyncJobs() override { Record("particles.Sync"); }
 
     // PlayerAudioModule
     void SetPaused(bool paused) override { Record(paused ? "audio.Pause" : "audio.Resume"); }

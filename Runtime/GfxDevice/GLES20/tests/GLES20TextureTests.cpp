@@ -74,6 +74,25 @@ TEST_F(TextureTest, MesaAcceptsEachCompressedSize) {
     }
 }
 
+// A format whose table row has no sRGB form (ETC1 here, PVRTC and ATC alike) uploads in its
+// linear form when sRGB is asked for, rather than failing the whole texture.
+TEST_F(TextureTest, SrgbUploadsOfAFormatWithoutAnSrgbFormKeepTheLinearOne) {
+    ASSERT_TRUE(gGraphicsCaps.hasETC1);
+    ASSERT_EQ(GetGLESTextureFormat(34).srgbFormat, 0u);
+    EngineLogCapture log;
+    for (int colorSpace : {1, 2}) {
+        SCOPED_TRACE(colorSpace);
+        const int bytes = CompressedLevelSizeGLES(34, 8, 8);
+        std::vector<uint8_t> data(size_t(bytes), 0);
+        const TextureID texture = device->CreateTextureID();
+        device->UploadTexture2D(texture, 2, data.data(), bytes, 8, 8, 34, 1, 0, 0, 0, colorSpace);
+        EXPECT_NE(GfxDeviceGLES20::GLTextureName(texture), 0u);
+        EXPECT_EQ(DrainGLErrors(), GLenum(GL_NO_ERROR));
+        device->DeleteTexture(texture);
+    }
+    EXPECT_EQ(log.Count("Format not supported"), 0);
+}
+
 // The texels of level 0 of a texture, read through a framebuffer.
 std::vector<uint8_t> ReadLevel0(unsigned name, int width, int height) {
     GLint previous = 0;

@@ -305,22 +305,22 @@ std::optional<std::int32_t> ParseOptionalInteger(System::String* text) {
 }
 
 ferrox::Ref<UIInputBinding<ferrox::Ref<System::String>>>
-Create(ferrox::Ref<UIInput> input, BidirectionalRef<ferrox::Ref<System::String>> value,
+Create(BidirectionalRef<ferrox::Ref<System::String>> value, ferrox::Ref<UIInput> input,
        UpdateEvent updateEvent) {
     using B = UIInputBinding<ferrox::Ref<System::String>>;
     return B::New(std::move(value), std::move(input), B::ToText::Static(&Same),
                   B::FromText::Static(&Same), updateEvent);
 }
 
-ferrox::Ref<UIInputBinding<std::int32_t>> Create(ferrox::Ref<UIInput> input,
-                                                 BidirectionalRef<std::int32_t> value) {
+ferrox::Ref<UIInputBinding<std::int32_t>> Create(BidirectionalRef<std::int32_t> value,
+                                                 ferrox::Ref<UIInput> input) {
     using B = UIInputBinding<std::int32_t>;
     return B::New(std::move(value), std::move(input), B::ToText::Static(&IntegerText),
                   B::FromText::Static(&IntegerOrZero), UpdateEvent::OnChange);
 }
 
 ferrox::Ref<UIInputBinding<std::optional<std::int32_t>>>
-Create(ferrox::Ref<UIInput> input, BidirectionalRef<std::optional<std::int32_t>> value,
+Create(BidirectionalRef<std::optional<std::int32_t>> value, ferrox::Ref<UIInput> input,
        ferrox::Ref<System::String> defaultText, UpdateEvent updateEvent) {
     using B = UIInputBinding<std::optional<std::int32_t>>;
     return B::New(std::move(value), std::move(input), B::ToText::Bind(defaultText, &OptionalText),

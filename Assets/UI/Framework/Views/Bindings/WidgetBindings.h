@@ -405,15 +405,15 @@ template <class T> void UIInputBinding<T>::FerroxDescribe(ferrox::ClassBuilder& 
 namespace UIInputBindings {
 // Text, shown and read unchanged.
 ferrox::Ref<UIInputBinding<ferrox::Ref<System::String>>>
-Create(ferrox::Ref<UIInput> input, BidirectionalRef<ferrox::Ref<System::String>> value,
+Create(BidirectionalRef<ferrox::Ref<System::String>> value, ferrox::Ref<UIInput> input,
        UpdateEvent updateEvent = UpdateEvent::OnChange);
 // An integer: decimal text; read trimmed, empty or not a 32-bit decimal integer gives 0.
-ferrox::Ref<UIInputBinding<std::int32_t>> Create(ferrox::Ref<UIInput> input,
-                                                 BidirectionalRef<std::int32_t> value);
+ferrox::Ref<UIInputBinding<std::int32_t>> Create(BidirectionalRef<std::int32_t> value,
+                                                 ferrox::Ref<UIInput> input);
 // An optional integer: its decimal text, or the default text when it has none; read trimmed,
 // text that is not a decimal integer gives none.
 ferrox::Ref<UIInputBinding<std::optional<std::int32_t>>>
-Create(ferrox::Ref<UIInput> input, BidirectionalRef<std::optional<std::int32_t>> value,
+Create(BidirectionalRef<std::optional<std::int32_t>> value, ferrox::Ref<UIInput> input,
        ferrox::Ref<System::String> defaultText, UpdateEvent updateEvent);
 // The converters, for tests and other bindings.
 std::int32_t ParseIntegerOrZero(System::String* text);

@@ -241,7 +241,7 @@ TEST_F(WidgetBindingTest, AnInputWritesBackOnlyOnItsChosenEvent) {
     for (const Case& c : cases) {
         auto input = Add<UIInput>();
         auto value = TextHolder::New(S("start"));
-        auto binding = UIInputBindings::Create(input, value, c.event);
+        auto binding = UIInputBindings::Create(value, input, c.event);
         EXPECT_EQ(Text(input->get_value()), "start");
         input->set_value(S("edit"));
         EXPECT_EQ(Text(value->get_value()), c.onEdit ? "edit" : "start");
@@ -281,7 +281,7 @@ TEST_F(WidgetBindingTest, IntegerInputsReadTrimmedDecimalTextAndZeroForTheRest) 
                           {"-", 0}};
     auto input = go->AddComponent<UIInput>();
     auto value = IntHolder::New(5);
-    auto binding = UIInputBindings::Create(input, value);
+    auto binding = UIInputBindings::Create(value, input);
     EXPECT_EQ(Text(input->get_value()), "5");
     for (const Case& c : cases) {
         value->set_value(123456);
@@ -294,7 +294,7 @@ TEST_F(WidgetBindingTest, IntegerInputsReadTrimmedDecimalTextAndZeroForTheRest) 
 TEST_F(WidgetBindingTest, AnOptionalIntegerInputShowsTheDefaultTextWhileThereIsNoValue) {
     auto input = go->AddComponent<UIInput>();
     auto value = OptionalHolder::New();
-    auto binding = UIInputBindings::Create(input, value, S("none"), UpdateEvent::OnSubmit);
+    auto binding = UIInputBindings::Create(value, input, S("none"), UpdateEvent::OnSubmit);
     EXPECT_EQ(Text(input->get_value()), "none");
     input->set_value(S(" 12 "));
     input->Submit();

@@ -29,7 +29,7 @@ costly_marker='#areaRoot/c/Building/button'
 operation_item=667,458
 action=594,495
 first_choice=464,612
-buy_all=730,588
+buy_all='=buyAllRoot/buttonBuyAll'
 
 # The runs share one device: the level-up dialog the rules queue for the new agent opens over
 # the first screen the first run opens (the bank), and the map's intro shows once. A run that

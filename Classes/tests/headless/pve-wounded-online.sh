@@ -19,7 +19,7 @@ level_up_close=667,567
 narrative=667,375
 first_marker='#areaRoot/a/Building/button'
 action=594,495
-buy_all=730,588
+buy_all='=buyAllRoot/buttonBuyAll'
 heal=542,490
 
 # The wound lasts seven minutes from the first login (this run). The map's intro shows first;

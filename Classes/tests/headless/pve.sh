@@ -31,7 +31,7 @@ kit=PveGearRequirementUIState
 # shellcheck disable=SC2046
 open_screen goal-done ObjectivesUIState@30 \
   $(map -tap 'MapUIState:#areaRoot/a/Building/button@30' -tap PveMissionUIState:594,495@60) \
-  -tap $kit:730,588@60 -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
+  -tap "$kit:=buyAllRoot/buttonBuyAll@60" -tap $kit:594,495@60 -tap $kit:594,495@300 -tap $kit:594,495@300 \
   -command MapUIState:NavigateToObjectivesCommand@60
 for state in PveMissionUIState PveGearRequirementUIState; do
   grep -q "^screen: $state\$" "$work/goal-done-stdout.txt" ||

@@ -197,8 +197,8 @@ TEST(SampleScreenLayouts, DialogListsShowWholeLines) {
         {"BossCreationDialog", "BossCreateRequiredItem", 2},
         {"BossChooseActionDialog", "BossChooseActionItem", 2},
         {"BossRewardListDialog", "BossRewardItem", 3},
-        {"PveRequirementsDialog", "PveGearItem", 3},
-        {"PveRequirementsDialog", "PveAgentItem", 3},
+        {"PveRequirementsDialog", "PveGearItem", 2},
+        {"PveRequirementsDialog", "PveAgentItem", 2},
     };
     for (const List& list : lists) {
         SCOPED_TRACE(std::string(list.dialog) + " / " + list.line);

@@ -1,5 +1,6 @@
 // Classes of the type tests: a generic class with a derived class, a generic interface closed
-// over int implemented by a base class and extended by another interface, and classes whose short names clash across namespaces.
+// over int implemented by a base class and extended by another interface, and classes whose short
+// names clash across namespaces.
 #pragma once
 
 #include "ferrox/corlib/System/GenericClass.h"

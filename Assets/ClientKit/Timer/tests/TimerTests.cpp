@@ -314,10 +314,10 @@ TEST_F(TimerTest, ScriptsSubscribeThroughTheVirtualOperationsInTheInterfaceOrder
         if ((method.flags & ferrox::kMethodVirtual) != 0)
             virtuals.push_back(method.name);
     const std::vector<std::string> interfaceOrder = {
-        "add_OnEarlyTick",   "remove_OnEarlyTick",   "add_OnTick",       "remove_OnTick",
-        "add_OnLateTick",    "remove_OnLateTick",    "add_OnEarlyUpdate", "remove_OnEarlyUpdate",
-        "add_OnUpdate",      "remove_OnUpdate",      "add_OnLateUpdate", "remove_OnLateUpdate",
-        "add_OnPause",       "remove_OnPause"};
+        "add_OnEarlyTick", "remove_OnEarlyTick", "add_OnTick",        "remove_OnTick",
+        "add_OnLateTick",  "remove_OnLateTick",  "add_OnEarlyUpdate", "remove_OnEarlyUpdate",
+        "add_OnUpdate",    "remove_OnUpdate",    "add_OnLateUpdate",  "remove_OnLateUpdate",
+        "add_OnPause",     "remove_OnPause"};
     EXPECT_EQ(virtuals, interfaceOrder);
 
     auto callback = UpdateHandler::Static([] { Note("scripted"); });

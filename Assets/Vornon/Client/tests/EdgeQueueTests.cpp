@@ -169,7 +169,8 @@ TEST(EdgeQueueTest, AConnectionConnectsOnce) {
         connection->Connect();
         ADD_FAILURE() << "a used connection connected again";
     } catch (const ferrox::ScriptException& e) {
-        EXPECT_TRUE(ferrox::IsInstanceOf(e.Get(), ferrox::ClassOf<System::InvalidOperationException>()));
+        EXPECT_TRUE(
+            ferrox::IsInstanceOf(e.Get(), ferrox::ClassOf<System::InvalidOperationException>()));
         EXPECT_EQ(ferrox::ExceptionMessage(e.Get()), "connection has already been used");
     }
     EXPECT_EQ(connection->calls.size(), 1u);

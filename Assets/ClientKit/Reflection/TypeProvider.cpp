@@ -71,10 +71,14 @@ void RegisterReflectionClasses(ferrox::Image& image) {
 namespace Vorn::ClientKit::Reflection::Utils::TypeHelpers {
 
 namespace {
+// Every interface the class implements: those its chain lists and, as assignment counts them,
+// the interfaces those interfaces extend.
 void AddInterfacesOfChain(const ferrox::Class* type, std::vector<const ferrox::Class*>& out) {
     for (const ferrox::Class* cls = type; cls; cls = cls->parent)
-        for (const ferrox::Class* iface : cls->interfaces)
+        for (const ferrox::Class* iface : cls->interfaces) {
             out.push_back(iface);
+            AddInterfacesOfChain(iface, out);
+        }
 }
 } // namespace
 

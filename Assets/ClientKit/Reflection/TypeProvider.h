@@ -76,7 +76,8 @@ void RegisterReflectionClasses(ferrox::Image& image);
 namespace Vorn::ClientKit::Reflection::Utils::TypeHelpers {
 
 // For an open generic definition: whether type itself, (for an interface definition) any
-// interface it implements anywhere in its chain, or any of its ancestors is a constructed class
+// interface it implements anywhere in its chain (also through another interface), or any of its
+// ancestors is a constructed class
 // of that definition. Otherwise whether a value of type can be assigned to typeToBe.
 bool IsA(const ferrox::Class* type, const ferrox::Class* typeToBe);
 

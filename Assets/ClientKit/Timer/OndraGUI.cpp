@@ -10,6 +10,8 @@ FERROX_DESCRIBE(OndraGUI) {
     VORN_ONDRAGUI_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&OndraGUI::Ctor>();
     builder.Def<&OndraGUI::Create>("Create", ferrox::kMethodStatic);
+    FERROX_METHOD(builder, add_OnOndraGUI, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnOndraGUI, ferrox::kMethodVirtual);
 }
 
 void OndraGUI::Ctor() {

@@ -12,6 +12,21 @@ FERROX_DESCRIBE(Timer) {
     VORN_TIMER_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&Timer::Ctor>();
     builder.Def<&Timer::Create>("Create", ferrox::kMethodStatic);
+    // The interface's operations, in its order (the timer's virtual slots).
+    FERROX_METHOD(builder, add_OnEarlyTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnEarlyTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnLateTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnLateTick, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnEarlyUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnEarlyUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnLateUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnLateUpdate, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, add_OnPause, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, remove_OnPause, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, Update);
     FERROX_METHOD(builder, OnApplicationPause);
 }

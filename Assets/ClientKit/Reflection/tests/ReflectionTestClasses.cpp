@@ -14,6 +14,12 @@ FERROX_DESCRIBE(IntHolderBase) {
     builder.AddInterface(g_IHolderOfInt);
 }
 FERROX_DESCRIBE(IntHolderDerived) {}
+FERROX_DESCRIBE(IIntHolderFamily) {
+    builder.AddInterface(g_IHolderOfInt);
+}
+FERROX_DESCRIBE(IntHolderByFamily) {
+    builder.AddInterface(ferrox::ClassOf<IIntHolderFamily>());
+}
 FERROX_DESCRIBE(Alpha) {}
 FERROX_DESCRIBE(Beta) {}
 FERROX_DESCRIBE(OtherAlpha) {}
@@ -44,6 +50,8 @@ void RegisterAll(ferrox::Image& image) {
     ferrox::RegisterClass<StringHolder>(image, "Tests.Types");
     ferrox::RegisterClass<IntHolderBase>(image, "Tests.Types");
     ferrox::RegisterClass<IntHolderDerived>(image, "Tests.Types");
+    ferrox::RegisterInterface<IIntHolderFamily>(image, "Tests.Types");
+    ferrox::RegisterClass<IntHolderByFamily>(image, "Tests.Types");
     ferrox::RegisterClass<Alpha>(image, "Tests.Alias.One");
     ferrox::RegisterClass<Beta>(image, "Tests.Alias.OneMore");
     ferrox::RegisterClass<OtherAlpha>(image, "Tests.Alias.Two", "Alpha");

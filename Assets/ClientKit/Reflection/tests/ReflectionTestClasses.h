@@ -1,5 +1,6 @@
 // Classes of the type tests: a generic class with a derived class, a generic interface closed
-// over int implemented by a base class, and classes whose short names clash across namespaces.
+// over int implemented by a base class and extended by another interface, and classes whose short
+// names clash across namespaces.
 #pragma once
 
 #include "ferrox/corlib/System/GenericClass.h"
@@ -41,6 +42,18 @@ class IntHolderDerived final : public IntHolderBase {
     FERROX_CLASS(IntHolderDerived, IntHolderBase)
 public:
     IntHolderDerived() = default;
+};
+
+// An interface extending IHolder<int>, and a class implementing only the extending one.
+class IIntHolderFamily {
+    FERROX_INTERFACE(IIntHolderFamily)
+public:
+    virtual ~IIntHolderFamily() = default;
+};
+class IntHolderByFamily final : public System::Object, public IIntHolderFamily {
+    FERROX_CLASS(IntHolderByFamily, System::Object)
+public:
+    IntHolderByFamily() = default;
 };
 
 class Alpha final : public System::Object {

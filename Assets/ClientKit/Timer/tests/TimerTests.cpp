@@ -5,6 +5,7 @@
 #include "ClientKit/Timer/TimerRegistration.h"
 #include "FakeEngine.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +304,36 @@ TEST_F(TimerTest, PauseRaisesOnlyThePauseEvent) {
     EXPECT_EQ(g_Calls, std::vector<std::string>{"paused"});
     engine.Pause(false);
     EXPECT_EQ(g_Calls, (std::vector<std::string>{"paused", "resumed"}));
+}
+
+// Scripts reach the events through the timer's virtual operations: the fourteen of the
+// interface, in its order, each subscribing or unsubscribing its event.
+TEST_F(TimerTest, ScriptsSubscribeThroughTheVirtualOperationsInTheInterfaceOrder) {
+    std::vector<std::string> virtuals;
+    for (const ferrox::Method& method : ferrox::ClassOf<Timer>()->methods)
+        if ((method.flags & ferrox::kMethodVirtual) != 0)
+            virtuals.push_back(method.name);
+    const std::vector<std::string> interfaceOrder = {
+        "add_OnEarlyTick", "remove_OnEarlyTick", "add_OnTick",        "remove_OnTick",
+        "add_OnLateTick",  "remove_OnLateTick",  "add_OnEarlyUpdate", "remove_OnEarlyUpdate",
+        "add_OnUpdate",    "remove_OnUpdate",    "add_OnLateUpdate",  "remove_OnLateUpdate",
+        "add_OnPause",     "remove_OnPause"};
+    EXPECT_EQ(virtuals, interfaceOrder);
+
+    auto callback = UpdateHandler::Static([] { Note("scripted"); });
+    void* args[] = {callback.Get()};
+    ferrox::ExceptionRef error;
+    ferrox::Invoke(ferrox::FindMethod(ferrox::ClassOf<Timer>(), "add_OnLateUpdate", 1), timer.Get(),
+                   args, &error);
+    ASSERT_FALSE(error);
+    engine.Frame();
+    EXPECT_EQ(g_Calls, std::vector<std::string>{"scripted"});
+    g_Calls.clear();
+    ferrox::Invoke(ferrox::FindMethod(ferrox::ClassOf<Timer>(), "remove_OnLateUpdate", 1),
+                   timer.Get(), args, &error);
+    ASSERT_FALSE(error);
+    engine.Frame();
+    EXPECT_TRUE(g_Calls.empty());
 }
 
 TEST_F(TimerTest, TheContainerSharesOneTimerAndTheFactoryFactoryResolves) {

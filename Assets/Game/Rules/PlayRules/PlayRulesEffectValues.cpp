@@ -301,6 +301,8 @@ PlayRules::GetStatEffectContributors(CoreStat stat) {
 
 namespace {
 bool InDomain(R::Effects::EffectRef* effect, EffectDomain domain) {
+    if (!effect)
+        ferrox::RaiseNullReference();
     if (!effect->domains)
         return false;
     for (const EffectDomain d : *effect->domains)

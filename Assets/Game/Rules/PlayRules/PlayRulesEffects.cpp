@@ -299,6 +299,9 @@ std::uint64_t PlayRules::GetEffectsRevision() {
 }
 
 std::int32_t PlayRules::GetPlayerEffectCounter(R::Effects::EffectRef* effect) {
+    // A source listing an effect the tables do not hold fails as a missing entity does.
+    if (!effect)
+        ferrox::RaiseNullReference();
     const TagList& tags = effect->counterGroupTags;
     if (!tags || tags->Count() == 0)
         return 1;
@@ -600,6 +603,8 @@ StatMap PlayRules::GetDeltaCoreMaxStats() {
 }
 
 bool PlayRules::IsAffectsCoreStat(R::Effects::EffectRef* effect, CoreStat stat) {
+    if (!effect)
+        ferrox::RaiseNullReference();
     const EffectTarget target = effect->target;
     switch (stat) {
     case CoreStat::Offense:

@@ -621,8 +621,11 @@ FERROX_DESCRIBE(RefusingConnection) {
     (void)builder;
 }
 
+void RegisterEdgeQueueTestClasses(ferrox::Image& image);
+
 void RegisterClientTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RefusingConnection>(image, "Vorn.Tests");
+    RegisterEdgeQueueTestClasses(image);
 }
 
 // A socket error while the connect starts means the device is offline: a warning, the known

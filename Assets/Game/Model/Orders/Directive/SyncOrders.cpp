@@ -168,8 +168,10 @@ void SyncPendingPushesOrder::onBuildPipeline(ferrox::Ref<System::Object> builder
 }
 
 void SyncPendingPushesOrder::Execute() {
-    if (ownStates.playRules)
-        ownStates.playRules->ProcessPushes();
+    // Without the requester's rules the pushes would stay pending while the order answers Passed.
+    if (!ownStates.playRules)
+        ferrox::corlib::ThrowInvalidOperation("SyncPendingPushesOrder needs the player's rules");
+    ownStates.playRules->ProcessPushes();
     DirectiveOrder::Execute();
 }
 

@@ -124,7 +124,7 @@ public:
 
 // Applies the pending pushes stored in the player's state (ProcessPushes). Its one pipeline step
 // (the requester's state) fills its own states, not the player order's, so the base Execute
-// leaves the result's resources absent.
+// leaves the result's resources absent. Fails, before any change, when that step brought no rules.
 class SyncPendingPushesOrder final : public DirectiveOrder {
     FERROX_CLASS(SyncPendingPushesOrder, DirectiveOrder)
 public:

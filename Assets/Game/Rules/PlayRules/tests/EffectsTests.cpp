@@ -4,6 +4,7 @@
 #include "Game/Model/Effects/EffectRules.h"
 #include "Game/Model/Effects/EffectsStack.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Model/Reference/Agents/AgentTalentRefs.h"
 #include "Game/Model/Reference/Effects/EffectRefs.h"
 #include "Game/Model/Reference/Facilities/FacilityRefs.h"
 #include "Game/Model/Reference/Factions/FactionRef.h"
@@ -390,6 +391,45 @@ TEST_F(EffectsTest, DescriptionsAndContributors) {
     // Only alliance-war effects are baked for soldiers; none here.
     EXPECT_EQ(w.rules->GetAllBakedAndPackedSoldierEffects()->effects->Count(), 0);
     EXPECT_EQ(w.rules->GetClassPowerEffects(nullptr, true)->effects->Count(), 0);
+}
+
+// A source whose effect list holds a none effect: the reads that meet it fail with the platform's
+// error instead of reading through nothing.
+TEST_F(EffectsTest, ANoneEffectOfASourceFailsTheReadThatMeetsIt) {
+    World w(
+        R"(<r refClass="AgentRarityRef" id="common" rarity="Common"/>
+        <r refClass="EffectRef" id="hp3" target="HP" operation="DeltaFixed" impact="Persistent" domainsIds="None,AW" stacked="true" values="1:3"/>
+        <r refClass="AgentGearBonusRef" id="bonus" efectsIds="hp3"/>
+        <r refClass="GearRef" id="knife" descriptionId="A knife"/>
+        <r refClass="AgentRef" id="a1" gearEffects="knife:bonus" tDelta_O="1:5" tDelta_D="1:4"/>
+        <r refClass="FactionRef" id="red" modIds="hp3" fullModIds="hp3"/>)",
+        R"(maxLoyalty="100")");
+    w.Get<Reference::Agents::AgentGearBonusRef>("bonus")->effects->Add(nullptr);
+    w.Get<Reference::Factions::FactionRef>("red")->mods->set_Item(0, nullptr);
+    auto isNullReference = [](const std::function<void()>& read) {
+        return MessageOf(read).rfind("NullReferenceException", 0) == 0;
+    };
+    EXPECT_TRUE(isNullReference([&] { w.rules->GetPlayerEffectCounter(nullptr); }));
+    EXPECT_TRUE(isNullReference([&] { w.rules->IsAffectsCoreStat(nullptr, CoreStat::HP); }));
+
+    // The gear bonus's none effect: its counter is read as it is gathered.
+    auto a1 = w.AddAgent("a1");
+    w.Seat(0, a1->passport);
+    w.state->inventory->set_Item(w.Get<Reference::Items::ItemRef>("knife"), 1);
+    EXPECT_TRUE(isNullReference([&] { w.rules->GetPlayerEffectsAll(); }));
+    w.state->inventory->Remove(w.Get<Reference::Items::ItemRef>("knife"));
+
+    // The faction's none effect is gathered as it is (no counter); the reads of its target fail.
+    auto red = w.Get<Reference::Factions::FactionRef>("red");
+    w.state->loyalties->set_Item(red, 100);
+    w.state->activeFaction = red;
+    auto buff = ferrox::New<State::Activities::FactionActivity>();
+    buff->durableToBeFinished = State::Dates::AddSeconds(w.clock->now, 60);
+    w.rules->AddDurable(buff);
+    ASSERT_EQ(w.rules->GetFactionEffects().size(), 2u);
+    EXPECT_TRUE(isNullReference([&] { w.rules->GetStatEffectContributors(CoreStat::HP); }));
+    EXPECT_TRUE(isNullReference([&] { w.rules->GetAllBakedAndPackedSoldierEffects(); }));
+    EXPECT_TRUE(isNullReference([&] { w.rules->GetEffectiveHP(); }));
 }
 
 TEST_F(EffectsTest, DonationLimitLeftTodayAndTheAlliancesFacilityIncome) {

@@ -103,10 +103,13 @@ TEST_F(SyncOrderTest, ResyncMovesThePatchesOrLeavesThemAbsent) {
     }
 }
 
-TEST_F(SyncOrderTest, LoadAndResyncFailWithoutRulesBeforeAnyChange) {
+TEST_F(SyncOrderTest, LoadResyncAndPushesFailWithoutRulesBeforeAnyChange) {
     for (auto order : {ferrox::Ref<PlayerOrder>(LoadStateOrder::New()),
-                       ferrox::Ref<PlayerOrder>(ResyncOrder::New())}) {
-        EXPECT_NE(MessageOf([&] { order->Execute(); }), "");
+                       ferrox::Ref<PlayerOrder>(ResyncOrder::New()),
+                       ferrox::Ref<PlayerOrder>(SyncPendingPushesOrder::New())}) {
+        SCOPED_TRACE(order->GetClass()->name);
+        EXPECT_NE(MessageOf([&] { order->Execute(); }).find("needs the player's rules"),
+                  std::string::npos);
     }
 }
 

@@ -174,7 +174,15 @@ std::int32_t Lexer::ReadToken() {
             return ReadNumber();
         if (IsAsciiLetter(c))
             return ReadIdentifier();
-        return c < 128 ? c : TokenInvalid;
+        if (c < 128)
+            return c;
+        // Not consumed; the message names the whole character.
+        const size_t start = m_Position - 1;
+        size_t end = start + 1;
+        while (end < m_Text.size() && (static_cast<unsigned char>(m_Text[end]) & 0xC0) == 0x80)
+            ++end;
+        String = "Invalid token " + m_Text.substr(start, end - start);
+        return TokenInvalid;
     }
 }
 

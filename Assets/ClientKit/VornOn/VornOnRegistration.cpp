@@ -54,10 +54,9 @@ void RegisterQueueServices(DI::Container* container) {
             return ferrox::Ref<System::Object>(queue.Get());
         })
         ->Scoped(DI::Scope::Hierarchy);
-    container
-        ->Register<Operations::IOperationsQueueFactory>([](ferrox::Ref<DI::Container> c) {
-            return Operations::IOperationsQueueFactory::Bind(c, [](DI::Container* from,
-                                                                   ferrox::StringRef name) {
+    container->Register<Operations::IOperationsQueueFactory>([](ferrox::Ref<DI::Container> c) {
+        return Operations::IOperationsQueueFactory::Bind(
+            c, [](DI::Container* from, ferrox::StringRef name) {
                 ferrox::Ref<Operations::OperationsQueue> queue = Operations::OperationsQueue::New(
                     from->Resolve<Common::ITimer>(), from->Resolve<IVornOnPort>(),
                     from->Resolve<bool>(ferrox::NewString("useOfflineEmulation")));
@@ -66,8 +65,7 @@ void RegisterQueueServices(DI::Container* container) {
                     .Enqueue(ferrox::Ref<System::Object>(queue.Get()));
                 return queue;
             });
-        })
-        ->Scoped(DI::Scope::Hierarchy);
+    });
 }
 
 } // namespace Vorn::ClientKit::VornOn

@@ -104,6 +104,9 @@ TEST(PortableObjectReader, Failures) {
         {"msgstr \"b\"\n", "Expected msgid, got msgstr (1)"},
         {"\n\nmsgid\n", "Expected string, got EOL (4)"},
         {"msgid \"a\"\n", "Expected msgstr, got EOF (2)"},
+        // A character above ASCII outside strings and comments is named in the error.
+        {"msgid \"a\"\nmsgstr \"b\"\n\xC3\xA9msgid \"c\"\nmsgstr \"d\"\n",
+         "Expected msgid, got Invalid token \xC3\xA9 (3)"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(Failure(text), message) << text;

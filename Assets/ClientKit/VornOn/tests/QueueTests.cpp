@@ -222,6 +222,8 @@ TEST_F(QueueTest, SubQueuesFromTheFactoryRunInTheMainQueueAndLeaveTheTimer) {
     ferrox::Ref<System::Object> main = container->Resolve<Operations::IOperationsQueue>();
     EXPECT_EQ(main.Get(), container->Resolve<Operations::IOperationsQueue>().Get());
     auto factory = container->Resolve<Operations::IOperationsQueueFactory>();
+    // The factory function is made at each resolve; the main queue is one.
+    EXPECT_NE(factory.Get(), container->Resolve<Operations::IOperationsQueueFactory>().Get());
     ferrox::Ref<OperationsQueue> sub = factory->Invoke(ferrox::NewString("sub"));
     auto op = StepOperation::Make("op");
     sub->Enqueue(Obj(op.Get()));

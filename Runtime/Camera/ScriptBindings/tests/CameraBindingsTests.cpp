@@ -276,6 +276,31 @@ TEST_F(CameraBindingsTest, TheCameraListAndItsSizeRules) {
     EXPECT_EQ(Raised([&] { fill(nullptr); }), "System.NullReferenceException: (null)");
 }
 
+// An entry of the manager's lists whose camera is gone still counts and fills as null, so the
+// count the script sized its array by and the filled length agree.
+TEST_F(CameraBindingsTest, AListEntryWhoseCameraIsGoneCountsAndFillsAsNull) {
+    ferrox::ObjectRef kept;
+    MakeCamera("Kept", kept);
+    // A camera without a game object that the manager was handed by hand: destroying it does
+    // not take it off the list.
+    auto* lone = CreateObjectOfClass<::Camera>(::Camera::kClassID);
+    ASSERT_NE(lone, nullptr);
+    lone->SetDepth(5.0f);
+    GetRenderManager().AddCamera(*lone);
+    DestroySingleObject(lone);
+    GetRenderManager().ApplyPendingCameraChanges();
+    ASSERT_EQ(GetRenderManager().GetOnscreenCameras().size(), 2u);
+
+    EXPECT_EQ(Call<std::int32_t (*)()>("OndraEngine.Camera::get_allCamerasCount")(), 2);
+    ferrox::ObjectRef cameras = NewArray("Camera", 3);
+    EXPECT_EQ(Call<std::int32_t (*)(ScriptingArrayPtr)>("OndraEngine.Camera::GetAllCameras")(
+                  Arr(cameras)),
+              2);
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 0), kept.Get());
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 1), nullptr);
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 2), nullptr);
+}
+
 TEST_F(CameraBindingsTest, CopyFromNoneLogsAndChangesNothing) {
     ferrox::ObjectRef wrapper, otherWrapper;
     ::Camera* camera = MakeCamera("Target", wrapper);

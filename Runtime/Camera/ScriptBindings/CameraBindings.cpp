@@ -128,9 +128,9 @@ float Camera_get_pixelWidth(ScriptingObjectPtr self) {
 float Camera_get_pixelHeight(ScriptingObjectPtr self) {
     return CameraOrRaise(self).GetCameraTargetRect(true).height;
 }
+// The reference resolved as every body resolves one: in memory, else read from its file.
 ferrox::ObjectRef Camera_get_targetTexture(ScriptingObjectPtr self) {
-    const int id = CameraOrRaise(self).GetTargetTexture();
-    return WrapperOf(id != 0 ? FindObjectByInstanceIDNoLock(id) : nullptr);
+    return WrapperOf(ResolveInstanceID(CameraOrRaise(self).GetTargetTexture()));
 }
 void Camera_set_targetTexture(ScriptingObjectPtr self, ScriptingObjectPtr texture) {
     CameraOrRaise(self).SetTargetTexture(InstanceIDOfClass(texture, kRenderTextureClassID));

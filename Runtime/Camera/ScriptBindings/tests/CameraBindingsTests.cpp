@@ -9,6 +9,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelHooks.h"
 #include "Core/Math/AABB.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
@@ -299,6 +300,30 @@ TEST_F(CameraBindingsTest, AListEntryWhoseCameraIsGoneCountsAndFillsAsNull) {
     EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 0), kept.Get());
     EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 1), nullptr);
     EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 2), nullptr);
+}
+
+// A target texture not in memory is read through the persistent manager, as every reference the
+// bodies resolve, rather than answered as none.
+TEST_F(CameraBindingsTest, ATargetTextureNotInMemoryIsReadFromItsFile) {
+    constexpr int kStoredID = 4242;
+    struct StoredTexture : NullPersistentManagerHooks {
+        Object* stored = nullptr;
+        Object* ReadObject(int instanceID) override {
+            return instanceID == kStoredID ? stored : nullptr;
+        }
+    } hooks;
+    ScopedServiceInstall<PersistentManagerHooks> installed(PersistentManagerHooksSlot(), hooks);
+    ferrox::ObjectRef wrapper;
+    ::Camera* camera = MakeCamera("Target", wrapper);
+    auto get = Call<ferrox::ObjectRef (*)(Self)>("OndraEngine.Camera::get_targetTexture");
+    EXPECT_EQ(get(wrapper.Get()).Get(), nullptr);
+    GameObject* stored = CreateGameObject("Stored", "Transform", nullptr);
+    hooks.stored = stored;
+    camera->SetTargetTexture(kStoredID);
+    EXPECT_EQ(get(wrapper.Get()).Get(), GetScriptingWrapperForObject(stored));
+    camera->SetTargetTexture(0);
+    EXPECT_EQ(get(wrapper.Get()).Get(), nullptr);
+    DestroyObjectHighLevel(stored);
 }
 
 TEST_F(CameraBindingsTest, CopyFromNoneLogsAndChangesNothing) {

@@ -56,7 +56,7 @@ void OndraReleaseVideoTextureCache(VideoTextureCache* cache) {
 }
 
 void OndraFlushVideoTextureCache(VideoTextureCache* cache) {
-    if (cache == nullptr)
+    if (cache == nullptr || !OndraCanUseVideoTextureCache())
         return;
     for (CacheTexture* texture : cache->textures)
         if (texture->buffer != nullptr && texture->buffer->changed)
@@ -117,6 +117,8 @@ uintptr_t OndraGetTextureFromCacheTexture(const CacheTexture* texture) {
 }
 
 PixelBuffer* OndraCreatePixelBuffer(int width, int height, PixelBuffer** out) {
+    if (!OndraCanUseVideoTextureCache())
+        return nullptr;
     auto* buffer = new PixelBuffer();
     buffer->width = std::max(width, 0);
     buffer->height = std::max(height, 0);
@@ -132,6 +134,8 @@ void OndraReleasePixelBuffer(PixelBuffer* buffer) {
 
 CacheTexture* OndraCreateTextureWithPixelBuffer(VideoTextureCache* cache, int width, int height,
                                                 PixelBuffer** out) {
+    if (!OndraCanUseVideoTextureCache())
+        return nullptr;
     PixelBuffer* buffer = OndraCreatePixelBuffer(width, height, out);
     return OndraCreateTextureFromPixelBuffer(cache, buffer, width, height);
 }

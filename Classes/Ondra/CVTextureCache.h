@@ -20,6 +20,7 @@ struct CacheTexture {
     VideoTextureCache* cache = nullptr;
 };
 
+// While this is false every operation below answers null (or 0, false) and does nothing.
 bool OndraCanUseVideoTextureCache();
 // Null (and a printed error) when there is no rendering context to make textures in.
 VideoTextureCache* OndraCreateVideoTextureCache();

@@ -129,10 +129,19 @@ uintptr_t GetLastSampledTexture(const CMVideoSampling& sampling) {
 
 uintptr_t SampleVideoBuffer(CMVideoSampling& s, const PixelBuffer& frame, int& width, int& height) {
     OndraReleasePixelBuffer(s.cvImageBuffer);
-    s.cvImageBuffer = new PixelBuffer(frame);
-    s.cvImageBuffer->changed = true;
+    s.cvImageBuffer = nullptr;
     width = frame.width;
     height = frame.height;
+    // A frame whose bytes do not cover its size is a missing frame: reading it as an image
+    // would run past its pixels.
+    if (frame.width > 0 && frame.height > 0 &&
+        frame.bgra.size() < size_t(frame.width) * size_t(frame.height) * 4) {
+        OndraReleaseCacheTexture(s.cvTextureCacheTexture);
+        s.cvTextureCacheTexture = nullptr;
+        return 0;
+    }
+    s.cvImageBuffer = new PixelBuffer(frame);
+    s.cvImageBuffer->changed = true;
     uintptr_t texture = 0;
     if (s.cvTextureCache != nullptr) {
         OndraReleaseCacheTexture(s.cvTextureCacheTexture);

@@ -453,6 +453,14 @@ TEST_F(GlesSurfaceTest, WithoutTheVideoTextureCacheFlagNothingIsMade) {
     EXPECT_EQ(OndraCreateVideoTextureCache(), nullptr);
     EXPECT_EQ(OndraCreateTextureFromPixelBuffer(cache, buffer, 2, 2), nullptr);
     EXPECT_EQ(OndraGetGLTextureFromCacheTexture(texture), 0u);
+    EXPECT_EQ(OndraCreatePixelBuffer(2, 2, nullptr), nullptr);
+    PixelBuffer* untouched = buffer;
+    EXPECT_EQ(OndraCreateTextureWithPixelBuffer(cache, 2, 2, &untouched), nullptr);
+    EXPECT_EQ(untouched, buffer);
+    // Nothing is uploaded either: the changed buffer stays marked for the next flush.
+    buffer->changed = true;
+    OndraFlushVideoTextureCache(cache);
+    EXPECT_TRUE(buffer->changed);
     flags.videoTextureCache = true;
     flags.systemFontTable = false;
     EXPECT_TRUE(OndraCanUseVideoTextureCache());
@@ -703,6 +711,52 @@ TEST_F(GlesSurfaceTest, CameraFramesWithoutTheCacheAlternateBetweenTwoFilteredTe
     EXPECT_EQ(sampling.glTex[0], 0u);
     EXPECT_EQ(sampling.glTex[1], 0u);
     EXPECT_EQ(sampling.cvImageBuffer, nullptr);
+}
+
+// A frame with fewer bytes than its size needs is a missing frame on both paths: no texture, no
+// kept pixels to read back, and the next whole frame is sampled as usual.
+TEST_F(GlesSurfaceTest, AFrameShorterThanItsSizeIsAMissingFrame) {
+    ComputeSystemVersionFlags("8.1");
+    PixelBuffer whole;
+    whole.width = whole.height = 2;
+    whole.bgra.assign(16, 90);
+    PixelBuffer shortFrame = whole;
+    shortFrame.width = 64;
+    for (bool useCache : {false, true}) {
+        SCOPED_TRACE(useCache ? "cache" : "upload");
+        CMVideoSampling sampling;
+        InitVideoSampling(sampling, useCache);
+        int w = 0, h = 0;
+        ASSERT_NE(SampleVideoBuffer(sampling, whole, w, h), 0u);
+        EXPECT_EQ(SampleVideoBuffer(sampling, shortFrame, w, h), 0u);
+        EXPECT_EQ(w, 64);
+        EXPECT_EQ(sampling.cvImageBuffer, nullptr);
+        EXPECT_EQ(sampling.cvTextureCacheTexture, nullptr);
+        EXPECT_NE(SampleVideoBuffer(sampling, whole, w, h), 0u);
+        ASSERT_NE(sampling.cvImageBuffer, nullptr);
+        EXPECT_EQ(sampling.cvImageBuffer->bgra, whole.bgra);
+        ReleaseVideoSampling(sampling);
+    }
+    // Through a capture: the short frame reaches the webcam texture as none and cannot be read.
+    CameraFakeScope restore;
+    auto& camera = restore.camera;
+    camera.devices = {{"Back Camera", false, {{1, 30}}, {352, 640}}};
+    std::vector<uintptr_t> ready;
+    SetWebCamFrameReady([&](uintptr_t texture, void*) { ready.push_back(texture); });
+    CameraCaptureController* capture = OndraOpenCameraCapture(0, 352, 288, 30, nullptr);
+    ASSERT_NE(capture, nullptr);
+    OndraResumeCameraCapture(capture);
+    Tarnwick::Platform::CameraFrame frame;
+    frame.width = 64;
+    frame.height = 2;
+    frame.bgra.assign(16, 7);
+    ASSERT_TRUE(camera.DeliverFrame(frame));
+    EXPECT_EQ(ready, (std::vector<uintptr_t>{0}));
+    std::vector<uint8_t> copy(64 * 2 * 4);
+    EngineLogCapture quiet;
+    EXPECT_FALSE(OndraCameraCaptureReadToMemory(capture, copy.data(), 64, 2));
+    OndraCloseCameraCapture(capture);
+    SetWebCamFrameReady(nullptr);
 }
 
 } // namespace

@@ -128,9 +128,9 @@ float Camera_get_pixelWidth(ScriptingObjectPtr self) {
 float Camera_get_pixelHeight(ScriptingObjectPtr self) {
     return CameraOrRaise(self).GetCameraTargetRect(true).height;
 }
+// The reference resolved as every body resolves one: in memory, else read from its file.
 ferrox::ObjectRef Camera_get_targetTexture(ScriptingObjectPtr self) {
-    const int id = CameraOrRaise(self).GetTargetTexture();
-    return WrapperOf(id != 0 ? FindObjectByInstanceIDNoLock(id) : nullptr);
+    return WrapperOf(ResolveInstanceID(CameraOrRaise(self).GetTargetTexture()));
 }
 void Camera_set_targetTexture(ScriptingObjectPtr self, ScriptingObjectPtr texture) {
     CameraOrRaise(self).SetTargetTexture(InstanceIDOfClass(texture, kRenderTextureClassID));
@@ -202,7 +202,8 @@ ferrox::ObjectRef Camera_get_main() {
     return WrapperOf(FindMainCamera());
 }
 
-// The render manager's cameras: on-screen ones in render order, then off-screen ones.
+// The render manager's cameras: on-screen ones in render order, then off-screen ones. Every
+// entry of the two lists counts; one whose camera no longer resolves is null.
 std::vector<Camera*> AllCameras() {
     std::vector<Camera*> cameras;
     RenderManager* manager = GetRenderManagerPtr();
@@ -211,8 +212,7 @@ std::vector<Camera*> AllCameras() {
     for (const std::vector<int>* list :
          {&manager->GetOnscreenCameras(), &manager->GetOffscreenCameras()})
         for (int id : *list)
-            if (Object* object = FindObjectByInstanceIDNoLock(id))
-                cameras.push_back(static_cast<Camera*>(object));
+            cameras.push_back(static_cast<Camera*>(FindObjectByInstanceIDNoLock(id)));
     return cameras;
 }
 
@@ -230,9 +230,11 @@ std::int32_t Camera_GetAllCameras(ScriptingArrayPtr cameras) {
         RaiseArgumentException("Passed in array to fill with cameras is to small to hold the "
                                "number of cameras. Use Camera.allCamerasCount to get the needed "
                                "size.");
-    for (std::int32_t i = 0; i < length; ++i)
+    for (std::int32_t i = 0; i < length; ++i) {
+        Camera* camera = i < count ? all[std::size_t(i)] : nullptr;
         SetScriptingArrayObjectElement(
-            cameras, i, i < count ? GetScriptingWrapperForObject(all[std::size_t(i)]) : nullptr);
+            cameras, i, camera != nullptr ? GetScriptingWrapperForObject(camera) : nullptr);
+    }
     return count;
 }
 

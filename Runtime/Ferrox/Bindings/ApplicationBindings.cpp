@@ -24,6 +24,7 @@
 #include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -127,11 +128,10 @@ void Application_OpenURL(ScriptingObjectPtr url) {
 
 // ---- Input ----
 
-// The index-th live touch of the last input frame.
+// The index-th live touch of the last input frame. The record is cleared first, so a refused
+// read leaves no field of an earlier touch behind.
 void Input_GetTouch(std::int32_t index, Touch* result) {
-    result->position = Vector2f{0.0f, 0.0f};
-    result->rawPosition = Vector2f{0.0f, 0.0f};
-    result->positionDelta = Vector2f{0.0f, 0.0f};
+    std::memset(static_cast<void*>(result), 0, sizeof *result);
     const TouchInput& touches = GetTouchInput();
     if (index < 0 || index >= touches.GetTouchCount())
         RaiseEngineException("%s", "Index out of bounds.");

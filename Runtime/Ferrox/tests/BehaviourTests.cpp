@@ -924,6 +924,60 @@ TEST_F(BehaviourTest, ComponentQueriesByEngineClassScriptClassAndName) {
     DestroyObjectHighLevel(go);
 }
 
+// Destroy from scripts with no delay disables the behaviours of the object and of its direct
+// children at once (not the grandchildren's), and the objects go at the next delayed-call pass;
+// with a delay nothing is disabled early.
+TEST_F(BehaviourTest, DestroyFromScriptsDisablesOneLevelOfChildrenAtOnce) {
+    auto parented = [](const char* name, GameObject* parent) {
+        GameObject* go = CreateGameObject(name, "Transform", nullptr);
+        if (parent != nullptr)
+            static_cast<Transform*>(go->QueryComponentOfClass(ClassID_Transform))
+                ->SetParent(
+                    static_cast<Transform*>(parent->QueryComponentOfClass(ClassID_Transform)));
+        return go;
+    };
+    for (float delay : {0.0f, -1.0f, 0.1f}) {
+        SCOPED_TRACE(delay);
+        GameObject* root = parented("Root", nullptr);
+        GameObject* child = parented("Child", root);
+        GameObject* grandchild = parented("Grandchild", child);
+        FerroxBehaviour* onRoot = Add(*root, "Game", "Stepper");
+        FerroxBehaviour* onChild = Add(*child, "Game", "Stepper");
+        FerroxBehaviour* onGrandchild = Add(*grandchild, "Game", "Stepper");
+        ASSERT_TRUE(onRoot != nullptr && onChild != nullptr && onGrandchild != nullptr);
+        const int rootID = root->GetInstanceID();
+        DestroyObjectFromScripting(rootID, delay);
+        const bool early = !(delay > 0.0f);
+        EXPECT_EQ(onRoot->GetEnabled(), !early);
+        EXPECT_EQ(onChild->GetEnabled(), !early);
+        EXPECT_TRUE(onGrandchild->GetEnabled());
+        EXPECT_NE(FindObjectByInstanceIDLocked(rootID), nullptr); // still there this frame
+        Frame();
+        if (!early) {
+            // Still enabled while waiting; the fake clock's frames reach the delay well within
+            // the bound.
+            EXPECT_TRUE(onRoot->GetEnabled());
+            for (int frames = 0; frames < 50 && FindObjectByInstanceIDLocked(rootID) != nullptr;
+                 ++frames)
+                Frame();
+        }
+        EXPECT_EQ(FindObjectByInstanceIDLocked(rootID), nullptr);
+    }
+    // A behaviour on its own is disabled at once too, and its game object stays.
+    GameObject* holder = parented("Holder", nullptr);
+    FerroxBehaviour* alone = Add(*holder, "Game", "Stepper");
+    ASSERT_NE(alone, nullptr);
+    const int aloneID = alone->GetInstanceID();
+    DestroyObjectFromScripting(aloneID, 0.0f);
+    EXPECT_FALSE(alone->GetEnabled());
+    Frame();
+    EXPECT_EQ(FindObjectByInstanceIDLocked(aloneID), nullptr);
+    EXPECT_EQ(holder->GetComponentCount(), 1);
+    // An ID that resolves to nothing is ignored.
+    DestroyObjectFromScripting(0, 0.0f);
+    DestroyObjectHighLevel(holder);
+}
+
 TEST_F(BehaviourTest, MessagesStopWhenTheReceiverDestroysItsObject) {
     GameObject* parent = CreateGameObject("P", "Transform", nullptr);
     GameObject* child = CreateGameObject("C", "Transform", nullptr);

@@ -1,12 +1,14 @@
 #include "BridgeTestSupport.h"
 
 #include "Core/BaseObject/Object.h"
+#include "Core/BaseObject/ObjectTypeTree.h"
 #include "Ferrox/FerroxScript.h"
 #include "Ferrox/TextAsset.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Serialize/TypeTree.h"
 
 #include <cstdint>
 #include <cstring>
@@ -87,6 +89,34 @@ TEST_F(BridgeTest, TextAssetStringsArePaddedAndReadBack) {
         DestroySingleObject(asset);
     }
     DestroySingleObject(empty);
+}
+
+// The text asset's tree: "Base" of type "TextAsset", its two strings last, each a "string" over
+// an "Array" of "data" "char", the contents before the path.
+TEST_F(BridgeTest, TextAssetTypeTreeEndsWithTheScriptThenThePath) {
+    TextAsset* asset = CreateObjectOfClass<TextAsset>(TextAsset::kClassID);
+    ASSERT_NE(asset, nullptr);
+    TypeTree tree;
+    GenerateTypeTreeOfObject(*asset, tree, 0);
+    EXPECT_EQ(tree.m_Name, "Base");
+    EXPECT_EQ(tree.m_Type, "TextAsset");
+    ASSERT_GE(tree.m_Children.size(), 2u);
+    auto last = tree.m_Children.end();
+    const TypeTree& path = *--last;
+    const TypeTree& script = *--last;
+    for (const auto& [node, name] :
+         {std::pair<const TypeTree*, const char*>{&script, "m_Script"}, {&path, "m_PathName"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(node->m_Name, name);
+        EXPECT_EQ(node->m_Type, "string");
+        ASSERT_EQ(node->m_Children.size(), 1u);
+        const TypeTree& array = node->m_Children.front();
+        EXPECT_EQ(array.m_Name, "Array");
+        ASSERT_EQ(array.m_Children.size(), 2u); // the array's size, then its element
+        EXPECT_EQ(array.m_Children.back().m_Name, "data");
+        EXPECT_EQ(array.m_Children.back().m_Type, "char");
+    }
+    DestroySingleObject(asset);
 }
 
 TEST_F(BridgeTest, ScriptAssetFieldsEndWithAnUnpaddedFlag) {

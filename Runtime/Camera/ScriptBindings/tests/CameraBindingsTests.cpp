@@ -9,6 +9,7 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/BaseObject/ObjectModelHooks.h"
 #include "Core/Math/AABB.h"
 #include "Ferrox/FerroxManager.h"
 #include "Ferrox/FerroxModule.h"
@@ -274,6 +275,55 @@ TEST_F(CameraBindingsTest, TheCameraListAndItsSizeRules) {
               "hold the number of cameras. Use Camera.allCamerasCount to get the needed size.");
     EXPECT_EQ(GetScriptingArrayElement(Arr(narrow), 0), nullptr); // untouched
     EXPECT_EQ(Raised([&] { fill(nullptr); }), "System.NullReferenceException: (null)");
+}
+
+// An entry of the manager's lists whose camera is gone still counts and fills as null, so the
+// count the script sized its array by and the filled length agree.
+TEST_F(CameraBindingsTest, AListEntryWhoseCameraIsGoneCountsAndFillsAsNull) {
+    ferrox::ObjectRef kept;
+    MakeCamera("Kept", kept);
+    // A camera without a game object that the manager was handed by hand: destroying it does
+    // not take it off the list.
+    auto* lone = CreateObjectOfClass<::Camera>(::Camera::kClassID);
+    ASSERT_NE(lone, nullptr);
+    lone->SetDepth(5.0f);
+    GetRenderManager().AddCamera(*lone);
+    DestroySingleObject(lone);
+    GetRenderManager().ApplyPendingCameraChanges();
+    ASSERT_EQ(GetRenderManager().GetOnscreenCameras().size(), 2u);
+
+    EXPECT_EQ(Call<std::int32_t (*)()>("OndraEngine.Camera::get_allCamerasCount")(), 2);
+    ferrox::ObjectRef cameras = NewArray("Camera", 3);
+    EXPECT_EQ(Call<std::int32_t (*)(ScriptingArrayPtr)>("OndraEngine.Camera::GetAllCameras")(
+                  Arr(cameras)),
+              2);
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 0), kept.Get());
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 1), nullptr);
+    EXPECT_EQ(GetScriptingArrayElement(Arr(cameras), 2), nullptr);
+}
+
+// A target texture not in memory is read through the persistent manager, as every reference the
+// bodies resolve, rather than answered as none.
+TEST_F(CameraBindingsTest, ATargetTextureNotInMemoryIsReadFromItsFile) {
+    constexpr int kStoredID = 4242;
+    struct StoredTexture : NullPersistentManagerHooks {
+        Object* stored = nullptr;
+        Object* ReadObject(int instanceID) override {
+            return instanceID == kStoredID ? stored : nullptr;
+        }
+    } hooks;
+    ScopedServiceInstall<PersistentManagerHooks> installed(PersistentManagerHooksSlot(), hooks);
+    ferrox::ObjectRef wrapper;
+    ::Camera* camera = MakeCamera("Target", wrapper);
+    auto get = Call<ferrox::ObjectRef (*)(Self)>("OndraEngine.Camera::get_targetTexture");
+    EXPECT_EQ(get(wrapper.Get()).Get(), nullptr);
+    GameObject* stored = CreateGameObject("Stored", "Transform", nullptr);
+    hooks.stored = stored;
+    camera->SetTargetTexture(kStoredID);
+    EXPECT_EQ(get(wrapper.Get()).Get(), GetScriptingWrapperForObject(stored));
+    camera->SetTargetTexture(0);
+    EXPECT_EQ(get(wrapper.Get()).Get(), nullptr);
+    DestroyObjectHighLevel(stored);
 }
 
 TEST_F(CameraBindingsTest, CopyFromNoneLogsAndChangesNothing) {

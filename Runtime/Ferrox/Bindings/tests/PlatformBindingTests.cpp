@@ -91,13 +91,19 @@ TEST_F(TouchBindingTest, TouchesOfTheLastFrameAndIndexBounds) {
                          kBounds});
     }
     ExpectRaises(cases);
-    // A failed read leaves the positions zeroed, never stale.
-    Touch stale;
+    // A failed read leaves the whole record cleared, never stale.
+    Touch stale = first;
     stale.position = Vector2f(5.0f, 5.0f);
     stale.rawPosition = Vector2f(5.0f, 5.0f);
+    stale.fingerId = 7;
+    stale.timeDelta = 0.5f;
     EXPECT_EQ(Raised([&] { getTouch(2, &stale); }), kBounds);
     EXPECT_EQ(stale.position.x, 0.0f);
     EXPECT_EQ(stale.rawPosition.y, 0.0f);
+    EXPECT_EQ(stale.fingerId, 0);
+    EXPECT_EQ(stale.timeDelta, 0.0f);
+    EXPECT_EQ(stale.tapCount, 0);
+    EXPECT_EQ(stale.phase, 0);
 }
 
 TEST_F(BindingTest, LanguageAndReachabilityFromTheApplicationLayer) {

@@ -247,9 +247,13 @@ void UpgradeNotificationView::CloseWindow() {
 }
 
 void UpgradeNotificationView::Update() {
+    Tick(OndraEngine::Time::get_deltaTime());
+}
+
+void UpgradeNotificationView::Tick(float deltaTime) {
     if (_disappearTime <= 0.0f)
         return;
-    _disappearTime -= OndraEngine::Time::get_deltaTime();
+    _disappearTime -= deltaTime;
     if (_disappearTime <= 0.0f)
         CloseWindow();
 }

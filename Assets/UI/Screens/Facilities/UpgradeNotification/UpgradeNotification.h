@@ -100,6 +100,8 @@ public:
     void CloseWindow();
     // Engine message: counts the frame's time down and closes at 0.
     void Update();
+    // One frame of `deltaTime` seconds of the countdown (what Update runs with the frame's time).
+    void Tick(float deltaTime);
     void ShowName(ferrox::StringRef name);
     void ReleaseLabelDelays();
     void AnimationEnded(ferrox::Ref<System::Object> action);

@@ -1462,6 +1462,52 @@ TEST_F(FacilityDetailsTest, TheNotificationViewShowsItsTextsAndAnEmptyRibbonClos
     vm->Destroy();
 }
 
+// A ribbon that outlasts the notification: the countdown or the button closes it, not its end.
+TEST_F(FacilityDetailsTest, ALongRibbonClosesAfterFourAndAHalfSecondsOrAtOnceOnItsButton) {
+    World w;
+    w.Build("mine1", true);
+    auto make = [&] {
+        return UN::UpgradeNotificationViewModel::New(
+            w.rules, w.rules->FindFacility(w.Facility("mine").Get()), UN::EventType::Finished,
+            UN::OperationType::Upgrade,
+            System::Action<>::Static([] { s_log->push_back("close"); }));
+    };
+    struct Case {
+        bool tap; // the close button during the first group, else the countdown
+    };
+    for (const Case c : {Case{false}, Case{true}}) {
+        Row widgets;
+        GoRef root = OndraEngine::GameObject::New(S("UpgradeNotificationDialog").Get());
+        auto view = root->AddComponent<UN::UpgradeNotificationView>();
+        GoRef logo = widgets.At("SorvaneLogo");
+        logo->AddComponent<UISprite>();
+        auto alpha = logo->AddComponent<UIAnimationCurvesColor>();
+        alpha->AnimateColorA = true;
+        alpha->ColorA = OndraEngine::AnimationCurve::Linear(0.0f, 0.0f, 6.0f, 1.0f);
+        alpha->CalculateAnimationTime();
+        view->SorvaneLogoAlphaCurve = alpha;
+        view->CloseButton = widgets.At("CloseButton")->AddComponent<UIButton>();
+        auto vm = make();
+        view->set_viewModel(vm);
+        EXPECT_TRUE(log.empty()); // the ribbon plays on
+        if (c.tap) {
+            view->CloseButton->OnClick();
+            EXPECT_EQ(std::vector<std::string>{"close"}, log);
+        } else {
+            view->Tick(4.4f);
+            EXPECT_TRUE(log.empty());
+            view->Tick(0.2f);
+            EXPECT_EQ(std::vector<std::string>{"close"}, log);
+            view->Tick(1.0f); // the countdown closes once
+            EXPECT_EQ(1u, log.size());
+        }
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::DestroyImmediate(root.Get());
+        vm->Destroy();
+        log.clear();
+    }
+}
+
 TEST_F(FacilityDetailsTest, TheNotificationsRegistrationMakesAStartableDialogState) {
     CRef c = DI::Container::New();
     ferrox::New<UN::UpgradeNotificationRegistration>()->Register(c.Get());

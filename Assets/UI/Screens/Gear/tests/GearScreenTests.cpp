@@ -1005,6 +1005,7 @@ TEST_F(GearViewTest, TheDetailsShowOwnedPriceAndHintByTheirRules) {
     view->AmountOwnedLabel = Label("AmountOwned");
     view->DeliveryAmountLabel = Label("DeliveryAmount");
     view->OwnedLabel = Label("Owned");
+    view->OwnedBackground = Object("OwnedBackground")->AddComponent<UISprite>();
     view->PriceLabel = Label("Price");
     view->SpeedupPriceLabel = Label("SpeedupPrice");
     view->GearNameLabel = Label("Name");
@@ -1020,6 +1021,13 @@ TEST_F(GearViewTest, TheDetailsShowOwnedPriceAndHintByTheirRules) {
     view->set_viewModel(pen);
     EXPECT_FALSE(view->AmountOwnedLabel->get_gameObject()->get_activeSelf());
     EXPECT_EQ(Shown(view->OwnedLabel), Text(Localization::Strings::GetString("IDS_NOT_OWNED")));
+    const auto expectColour = [](const OndraEngine::Color& c, float r, float g, float b) {
+        EXPECT_FLOAT_EQ(c.r, r / 255.0f);
+        EXPECT_FLOAT_EQ(c.g, g / 255.0f);
+        EXPECT_FLOAT_EQ(c.b, b / 255.0f);
+        EXPECT_FLOAT_EQ(c.a, 1.0f);
+    };
+    expectColour(view->OwnedBackground->get_color(), 255, 66, 60); // red: none owned
     EXPECT_EQ(Shown(view->DeliveryAmountLabel), "");
     EXPECT_EQ(Shown(view->GearNameLabel), "PEN");
     EXPECT_EQ(Shown(view->PriceLabel), "250");
@@ -1036,6 +1044,13 @@ TEST_F(GearViewTest, TheDetailsShowOwnedPriceAndHintByTheirRules) {
     EXPECT_FALSE(view->NormalGroup->get_activeSelf());
     EXPECT_TRUE(view->ActivityGroup->get_activeSelf());
     EXPECT_FALSE(view->PurchaseButton->get_isEnabled());
+    expectColour(view->OwnedBackground->get_color(), 255, 66, 60);
+    // Delivered: owned, on the green background.
+    pen->Speedup();
+    EXPECT_EQ(Shown(view->AmountOwnedLabel), "2");
+    EXPECT_EQ(Shown(view->OwnedLabel), Text(Localization::Strings::GetString("IDS_OWNED")));
+    EXPECT_EQ(Shown(view->DeliveryAmountLabel), "");
+    expectColour(view->OwnedBackground->get_color(), 0, 178, 110);
     // Gear the shop does not sell: the price objects hidden, the hint shown.
     view->set_viewModel(Details("secret"));
     EXPECT_FALSE(price->get_activeSelf());

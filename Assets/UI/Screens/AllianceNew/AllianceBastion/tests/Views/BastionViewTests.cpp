@@ -10,8 +10,10 @@
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
 #include "Foundation/DI/Container.h"
+#include "Game/Model/Reference/PlayerClasses/PlayerClassRefs.h"
 #include "Game/Model/Warfare/WarfareRecords.h"
 #include "Localization/Strings.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Animation/UIAnimationCurves.h"
 #include "UI/Framework/Labels/LabelLocalization.h"
@@ -491,6 +493,70 @@ TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
     view->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     entry->Destroy();
+}
+
+ferrox::Ref<AttackItemView> MakeAttackEntryView() {
+    return Child(nullptr, "AttackItemView")->AddComponent<AttackItemView>();
+}
+
+TEST_F(BastionViewTest, TheAttackChoicesStandInListOrderAndTheTitleNamesTheClass) {
+    Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_SELECT_ATTACK"}, "{0}: choose the attack"}}}});
+    struct Catalogues {
+        ~Catalogues() { Localization::Strings::Destroy(); }
+    } catalogues;
+    GoRef root = Child(nullptr, "SelectAttackView");
+    auto dialog = root->AddComponent<SelectAttackView>();
+    GoRef grid = Child(root, "Items");
+    dialog->Items = grid->AddComponent<UIWidgetGrid>();
+    dialog->TitleLabel = LabelOn(root, "Title");
+    dialog->TitleLabel->set_text(S("PREFAB TITLE"));
+    dialog->CloseButton = Child(root, "Close")->AddComponent<UIButton>();
+    dialog->Setup(AttackItemViewFactory::Static(&MakeAttackEntryView));
+    auto vm = ferrox::New<TestSelectAttackDialog>();
+    vm->powers->Add(nullptr); // the plain attack
+    for (int i = 1; i < 12; ++i)
+        vm->powers->Add(
+            ferrox::New<
+                Tarnwick::Game::Model::Reference::PlayerClasses::PlayerClassAbilityUpgradeRef>());
+    dialog->set_viewModel(vm);
+    // Twelve entries under the grid, each named by its place in the list.
+    ferrox::Ref<OndraEngine::Transform> rows = grid->get_transform();
+    ASSERT_EQ(rows->get_childCount(), 12);
+    auto items = vm->items();
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i) {
+        GoRef row = rows->GetChild(i)->get_gameObject();
+        const std::string name = Text(row->get_name());
+        ASSERT_EQ(name.size(), 3u);
+        const std::int32_t place = std::stoi(name);
+        EXPECT_EQ(row->GetComponent<AttackItemView>()->get_viewModel().Get(),
+                  items->get_Item(place).Get());
+    }
+    std::set<std::string> names;
+    for (std::int32_t i = 0; i < rows->get_childCount(); ++i)
+        names.insert(Text(rows->GetChild(i)->get_gameObject()->get_name()));
+    EXPECT_EQ(*names.begin(), "000");
+    EXPECT_EQ(*names.rbegin(), "011");
+    EXPECT_EQ(names.size(), 12u);
+    // No class name: the prefab's title stays; a name shows upper-cased in the title's format.
+    EXPECT_EQ(Text(dialog->TitleLabel->get_text()), "PREFAB TITLE");
+    vm->className->set_value(S("Sniper"));
+    const std::string titled = "SNIPER: choose the attack";
+    EXPECT_EQ(Text(dialog->TitleLabel->get_text()), titled);
+    vm->className->set_value(S(""));
+    EXPECT_EQ(Text(dialog->TitleLabel->get_text()), titled);
+    // The close button follows the tutorial's lock and closes the dialog.
+    vm->closeable->set_value(false);
+    EXPECT_FALSE(dialog->CloseButton->get_isEnabled());
+    vm->closeable->set_value(true);
+    EXPECT_TRUE(dialog->CloseButton->get_isEnabled());
+    dialog->CloseButton->OnClick();
+    EXPECT_EQ(vm->closed, 1);
+    // Leaving removes every entry.
+    dialog->set_viewModel(nullptr);
+    EXPECT_EQ(rows->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
 }
 
 // What the registered factories below hand out (the container takes plain functions).

@@ -163,6 +163,27 @@ ferrox::Ref<KeycardSlotCollection> TestKeycardDialog::items() {
         KeycardSlotCollection::Remover::Static(&DropKey));
 }
 
+FERROX_DESCRIBE(TestSelectAttackDialog) {}
+
+namespace {
+bool SamePower(ClassPowerRef a, ClassPowerRef b) {
+    return a.Get() == b.Get();
+}
+void DropEntry(ferrox::Ref<IAttackItemViewModel> entry) {
+    entry->Destroy();
+}
+} // namespace
+
+ferrox::Ref<AttackItemCollection> TestSelectAttackDialog::items() {
+    return CacheCollection<ClassPowerRef, ferrox::Ref<IAttackItemViewModel>>(
+        AttackItemCollection::Query::Create<&TestSelectAttackDialog::Read>(
+            ferrox::Ref<TestSelectAttackDialog>(this)),
+        AttackItemCollection::Comparer::Static(&SamePower),
+        AttackItemCollection::Factory::Create<&TestSelectAttackDialog::Make>(
+            ferrox::Ref<TestSelectAttackDialog>(this)),
+        AttackItemCollection::Remover::Static(&DropEntry));
+}
+
 void RegisterBastionViewTestClasses(ferrox::Image& image) {
     const char* ns = "BastionViewTests";
     ferrox::RegisterClass<TestMapItem>(image, ns);
@@ -178,6 +199,7 @@ void RegisterBastionViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TestAttackSlot>(image, ns);
     ferrox::RegisterClass<TestAttackScreen>(image, ns);
     ferrox::RegisterClass<TestKeycardDialog>(image, ns);
+    ferrox::RegisterClass<TestSelectAttackDialog>(image, ns);
 }
 
 ferrox::Ref<UIScrollView> HorizontalSlotScroll(const ferrox::Ref<OndraEngine::GameObject>& scroll) {

@@ -273,6 +273,26 @@ public:
     void Perform() override { ++performed; }
 };
 
+// The attack selection over powers the test sets (null: the plain attack); one entry per power.
+class TestSelectAttackDialog final : public ISelectAttackViewModel {
+    FERROX_CLASS(TestSelectAttackDialog, ISelectAttackViewModel)
+public:
+    TestSelectAttackDialog() = default;
+    using Powers = System::Collections::Generic::List<ClassPowerRef>;
+    ferrox::Ref<Powers> powers = Powers::New();
+    ferrox::Ref<Powers> Read() { return powers; }
+    ferrox::Ref<IAttackItemViewModel> Make(ClassPowerRef) { return ferrox::New<TestAttackEntry>(); }
+    Readable<bool> isAttack() override { return attack; }
+    Readable<bool> isCloseButtonEnabled() override { return closeable; }
+    Readable<ferrox::StringRef> playerClassName() override { return className; }
+    ferrox::Ref<AttackItemCollection> items() override;
+    void Close() override { ++closed; }
+    ferrox::Ref<Holder<bool>> attack = Hold(true);
+    ferrox::Ref<Holder<bool>> closeable = Hold(true);
+    ferrox::Ref<Holder<ferrox::StringRef>> className = Hold(ferrox::NewString(""));
+    int closed = 0;
+};
+
 class TestAttackSlot final : public IStructureAttackSlotViewModel {
     FERROX_CLASS(TestAttackSlot, IStructureAttackSlotViewModel)
 public:

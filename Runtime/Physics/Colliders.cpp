@@ -313,11 +313,11 @@ void Collider::SetEnabled(bool enabled) {
 void Collider::SetIsTrigger(bool trigger) {
     bool changed = trigger != m_IsTrigger;
     m_IsTrigger = trigger;
-    // The kit keeps triggers and solid shapes apart: a change rebuilds the shape.
+    // The kit keeps triggers and solid shapes apart: a change rebuilds the shape. Either way
+    // the body then counts its solid shapes again (a trigger adds no mass).
     if (m_Shape != nullptr && changed)
         ReCreate();
-    else
-        UpdateAttachedBodyMass();
+    UpdateAttachedBodyMass();
 }
 
 void Collider::SetMaterial(std::int32_t material) {

@@ -1,5 +1,6 @@
 #include "NavMesh/NavRuntime/NavCorridor.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "NavMesh/NavRuntime/NavMeshQuery.h"
@@ -17,14 +18,15 @@ int mergeCorridorStartMoved(dtPolyId* path, int npath, int maxPath, const dtPoly
             }
     if (furthestPath == -1 || furthestVisited == -1)
         return npath;
-    const int req = nvisited - furthestVisited;
+    // The visited polygons go first, newest first; more than the path holds keeps the newest.
+    const int req = std::min(nvisited - furthestVisited, maxPath);
     const int orig = furthestPath + 1 < npath ? furthestPath + 1 : npath;
     int size = npath - orig > 0 ? npath - orig : 0;
     if (req + size > maxPath)
         size = maxPath - req;
     if (size > 0)
         std::memmove(path + req, path + orig, sizeof(dtPolyId) * size_t(size));
-    for (int k = 0; k < req && k < maxPath; ++k)
+    for (int k = 0; k < req; ++k)
         path[k] = visited[nvisited - 1 - k];
     return req + (size > 0 ? size : 0);
 }

@@ -532,6 +532,42 @@ TEST_F(PhysicsWorldTest, RaycastCollidersLendTheirBodyNoInertia) {
     EXPECT_FLOAT_EQ(spin(true), bare);
 }
 
+// A child collider turned into a trigger stops counting towards its body's inertia, and one
+// turned solid starts counting, whichever way the flag is flipped after the body took it.
+TEST_F(PhysicsWorldTest, FlippingATriggerRecomputesTheBodysInertia) {
+    enum Child { kNone, kSolid, kSolidThenTrigger, kTriggerThenSolid };
+    auto spin = [&](Child child) {
+        GameObject* go = Box("spinner", Vector3f(0, 50, 0), Vector3f(1, 1, 1));
+        BoxCollider* arm = nullptr;
+        if (child != kNone) {
+            GameObject* far = Box("arm", Vector3f(0, 50, 4), Vector3f(1, 1, 1));
+            T(far).SetParent(&T(go));
+            arm = Get<BoxCollider>(far);
+            arm->SetIsTrigger(child == kTriggerThenSolid);
+        }
+        AddComponentByName(*go, "Rigidbody", nullptr);
+        auto* body = Get<Rigidbody>(go);
+        if (child == kSolidThenTrigger)
+            arm->SetIsTrigger(true);
+        if (child == kTriggerThenSolid)
+            arm->SetIsTrigger(false);
+        if (arm != nullptr)
+            EXPECT_EQ(arm->GetRigidbody(), body);
+        body->SetUseGravity(false);
+        body->AddTorque(Vector3f(1, 0, 0));
+        m_Manager->FixedUpdate();
+        const float w = body->GetAngularVelocity().x;
+        DestroyObjectHighLevel(go);
+        return w;
+    };
+    const float bare = spin(kNone);
+    const float solid = spin(kSolid);
+    ASSERT_GT(bare, 0.0f);
+    ASSERT_LT(solid, bare * 0.5f);
+    EXPECT_FLOAT_EQ(spin(kSolidThenTrigger), bare);
+    EXPECT_FLOAT_EQ(spin(kTriggerThenSolid), solid);
+}
+
 TEST_F(PhysicsWorldTest, BodySettingsMassAndTriggers) {
     GameObject* go = CreateGameObject("body", "Transform", "Rigidbody", nullptr);
     Rigidbody* body = Get<Rigidbody>(go);

@@ -105,6 +105,99 @@ TEST(NavCorridor, Merges) {
     EXPECT_EQ(mergeCorridorEndMoved(p3, 0, 8, v3, 3), 0);
 }
 
+// However many polygons a slide visited, a merge keeps the path within its capacity; the
+// start-moved merge keeps the newest visited polygons (the one under the position first).
+TEST(NavCorridor, MergesNeverExceedTheCapacity) {
+    const dtPolyId visited[5] = {3, 6, 7, 8, 9};
+    struct Case {
+        const char* name;
+        int (*merge)(dtPolyId*, int, int, const dtPolyId*, int);
+        int capacity;
+        std::vector<dtPolyId> expected;
+    } cases[] = {
+        {"start moved", &mergeCorridorStartMoved, 2, {9, 8}},
+        {"start moved, room for all", &mergeCorridorStartMoved, 8, {9, 8, 7, 6, 3, 4}},
+        {"end moved", &mergeCorridorEndMoved, 4, {1, 3, 6, 7}},
+        {"shortcut", &mergeCorridorStartShortcut, 2, {1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Guard words past the capacity catch a write beyond it.
+        std::vector<dtPolyId> path(size_t(c.capacity) + 4, 777);
+        const bool endMoved = c.merge == &mergeCorridorEndMoved;
+        const bool shortcut = c.merge == &mergeCorridorStartShortcut;
+        int n = 0;
+        if (endMoved) {
+            path[0] = 1, path[1] = 3, n = 2;
+        } else if (shortcut) {
+            path[0] = 1, path[1] = 3, n = 2;
+        } else {
+            path[0] = 3, path[1] = 4, n = 2;
+        }
+        const dtPolyId shortcutVisited[3] = {1, 5, 3};
+        const int m = shortcut ? c.merge(path.data(), n, c.capacity, shortcutVisited, 3)
+                               : c.merge(path.data(), n, c.capacity, visited, 5);
+        ASSERT_LE(m, c.capacity);
+        EXPECT_EQ(std::vector<dtPolyId>(path.begin(), path.begin() + m), c.expected);
+        for (size_t k = size_t(c.capacity); k < path.size(); ++k)
+            EXPECT_EQ(path[k], 777u) << k;
+    }
+}
+
+// An off-mesh corner ends the corner list and is kept even by the position; crossing the link
+// puts the member on its far end, on the landing polygon, and a link off the path is refused.
+TEST(NavCorridor, OffMeshCornersEndTheListAndTheLinkIsCrossed) {
+    TileSpec t;
+    t.cells = 4;
+    for (int j = 0; j < 4; ++j)
+        t.blocked.insert({2, j});
+    Mesh m({navtest::buildTile(t)});
+    const float left[3] = {3.75f, 0, 6.25f}, right[3] = {8.75f, 0, 6.25f};
+    const dtPolyId link = m.mesh->addRuntimeOffMeshLink(left, right, 0, 0, 0);
+    ASSERT_NE(link, 0u);
+    const float target[3] = {9.5f, 0, 8.5f};
+    for (const bool onLinkStart : {false, true}) {
+        SCOPED_TRACE(onLinkStart ? "standing by the link's start" : "walking toward it");
+        // By the start: 0.005 short of it, well within the 0.01 of a skipped corner.
+        const float start[3] = {onLinkStart ? 3.745f : 1.25f, 0, onLinkStart ? 6.25f : 1.25f};
+        const dtPolyId from = m.at(start[0], start[2]), to = m.at(target[0], target[2]);
+        dtStatus st = m.query->beginPathSearch(from, to, start, target, dtQueryFilter());
+        while (navInProgress(st))
+            st = m.query->continuePathSearch(10);
+        dtPolyId path[32];
+        int npath = 0;
+        ASSERT_EQ(m.query->finishPathSearch(path, &npath, 32), NAV_SUCCEEDED);
+        dtAgentCorridor c;
+        ASSERT_TRUE(c.init(m.mesh, 256));
+        c.reset(from, start);
+        c.setCorridor(target, path, npath, false, m.query);
+        float corners[8 * 3];
+        unsigned char flags[8];
+        dtPolyId polys[8];
+        int n = 0;
+        EXPECT_EQ(c.findCorners(corners, flags, polys, &n, 8, *m.query), NAV_SUCCEEDED);
+        ASSERT_GE(n, 1);
+        for (int i = 0; i + 1 < n; ++i)
+            EXPECT_FALSE(flags[i] & NAV_CORNER_OFFMESH) << i;
+        EXPECT_TRUE(flags[n - 1] & NAV_CORNER_OFFMESH);
+        EXPECT_FLOAT_EQ(corners[(n - 1) * 3 + 0], 3.75f);
+        EXPECT_EQ(polys[n - 1], link);
+        if (onLinkStart)
+            EXPECT_EQ(n, 1);
+
+        const dtPolyId notOnPath = m.at(1.25f, 8.75f);
+        float s[3], e[3];
+        const int before = c.pathCount();
+        EXPECT_FALSE(c.moveOverOffMeshLink(notOnPath, s, e, *m.query));
+        EXPECT_EQ(c.pathCount(), before);
+        ASSERT_TRUE(c.moveOverOffMeshLink(link, s, e, *m.query));
+        EXPECT_FLOAT_EQ(e[0], 8.75f);
+        EXPECT_FLOAT_EQ(c.position()[0], 8.75f);
+        EXPECT_EQ(c.firstPoly(), m.at(8.75f, 6.25f));
+        EXPECT_EQ(c.lastPoly(), to);
+    }
+}
+
 TEST(NavCorridor, MovesCornersAndValidity) {
     TileSpec t;
     t.cells = 4;

@@ -221,9 +221,10 @@ void ResultRegistration::Register(DI::Container* container) {
 
 void RegisterResultViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ResultView>(image, kExecutionNamespace);
-    ferrox::RegisterClass<ExecutionResultUIStateFactory>(
-        image, "Vorn.Tarnwick.UIIoC.Game.Pvp.Execution.Result");
-    ferrox::RegisterClass<ResultRegistration>(image, "Vorn.Tarnwick.Registry");
+    // The result dialog's registration and its state factory live in their own namespace.
+    constexpr const char* kResultNamespace = "Vorn.Tarnwick.UIIoC.Game.Pvp.Execution.Result";
+    ferrox::RegisterClass<ExecutionResultUIStateFactory>(image, kResultNamespace);
+    ferrox::RegisterClass<ResultRegistration>(image, kResultNamespace);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp::Execution

@@ -20,6 +20,7 @@
 #include "Game/Rules/State/MissionRecords.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "Localization/testing/CatalogueDouble.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViewModels.h"
 #include "UI/Screens/Pvp/Execution/ExecutionViews.h"
 #include "UI/Screens/Pvp/Execution/ResultView.h"
@@ -37,6 +38,7 @@
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
+#include <cctype>
 #include <span>
 #include <string>
 #include <vector>
@@ -1070,6 +1072,62 @@ TEST_F(ExecutionTest, ResultViewShowsTheBonusOfItsKindAndTheEffectUntilConfirmed
     OndraEngine::Object::DestroyImmediate(go.Get());
     OndraEngine::Object::DestroyImmediate(glow.Get());
     OndraEngine::Object::DestroyImmediate(redGlow.Get());
+}
+
+// The result's texts as the player reads them: the rate alone or with its gain in green (the
+// up indicator beside it), the tries left and the item the bonus box gave.
+TEST_F(ExecutionTest, ResultViewWritesTheRateTheTriesAndTheObtainedItem) {
+    using Items =
+        Plexa::Collections::Generic::LinqList<ferrox::Ref<M::Reference::Items::PackageItemRef>>;
+    Localization::Testing::InstallCatalogues({{"en",
+                                               {{{"", "IDS_SUCCESS_RATE_X"}, "Rate {0}"},
+                                                {{"", "IDS_TRIES_REMAINING"}, "Tries"},
+                                                {{"", "IDS_OBTAINED"}, "Got"}}}});
+    auto slap = reference->Get<M::Reference::Pvp::PvpExecutionRef>(S("ex_a_slap"));
+    state->executionChanceBonus->set_Item(S("ex_a_slap"), 0.0f);
+    auto pill = ferrox::New<M::Reference::Items::ItemRef>();
+    pill->set_name(S("fog pill"));
+    std::string pillName = Text(pill->get_name());
+    for (char& ch : pillName)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    struct Case {
+        float rateUp;
+        const char* rate;
+        bool indicator;
+    } cases[] = {{0.0f, "Rate 100%", false}, {5.0f, "Rate 95%[34E377]+5%[-]", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        auto outcome = Outcome(M::State::Pvp::WardogRole::Attacker, 0, 0, 0, 0);
+        outcome->successRateUp = c.rateUp;
+        outcome->executionBonusReward = ferrox::New<M::Reference::Prizes::RewardInfo>();
+        outcome->itemsFromMbox = Items::New();
+        auto entry = ferrox::New<M::Reference::Items::PackageItemRef>();
+        entry->item = pill;
+        outcome->itemsFromMbox->Add(entry);
+        auto result =
+            EX::ResultViewModel::New(rules, slap, outcome, 2, Note("escape"), Note("retry"));
+        auto go = OndraEngine::GameObject::New(S("PvpExecutionResultDialog").Get());
+        auto view = go->AddComponent<EX::ResultView>();
+        auto child = [&go](const char* name) {
+            auto part = OndraEngine::GameObject::New(S(name).Get());
+            part->get_transform()->SetParent(go->get_transform().Get(), false);
+            return part;
+        };
+        view->SuccessRateLabel = child("Rate")->AddComponent<UILabel>();
+        view->SuccessRateUpIndicator = child("Up");
+        view->TriesRemainingLabel = child("Tries")->AddComponent<UILabel>();
+        view->BonusIngredientLabel = child("Item")->AddComponent<UILabel>();
+        view->set_viewModel(result);
+        EXPECT_EQ(Text(view->SuccessRateLabel->get_text()), c.rate);
+        EXPECT_EQ(view->SuccessRateUpIndicator->get_activeSelf(), c.indicator);
+        EXPECT_EQ(Text(view->TriesRemainingLabel->get_text()), "[FFB511]Tries:[-] 2");
+        EXPECT_EQ(Text(view->BonusIngredientLabel->get_text()),
+                  "[sub]Got[/sub] [34E377]" + pillName + "[-]");
+        view->set_viewModel(nullptr);
+        result->Destroy();
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    }
+    Localization::Strings::Destroy();
 }
 
 TEST(ExecutionResultTexts, PercentsAreWholeNumbers) {

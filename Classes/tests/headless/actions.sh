@@ -51,8 +51,9 @@ print(sum(1 for y in range(y0, y1) for x in range(x0, x1)
 PY
 }
 
-# Home as a settled player finds it: the record the first taps are read from.
-run home -until HomeUIState@40
+# Home as a settled player finds it: the record the first taps are read from, pictured once the
+# top bar's money and gold have rolled up to their values (1.5 s).
+run home -until HomeUIState@120
 
 # A widget a run's record of a state holds, drawn (by the end of its path): 0 when it is there.
 drawn() { # run, state, path end

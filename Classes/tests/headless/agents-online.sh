@@ -27,9 +27,10 @@ online_run agents-heal HealAgentUIState@30 -tap "HomeUIState:$agents_button@40" 
 player_id=$(logged_in_player)
 # The heal dialog's heal button (alone in the middle of its bottom row: the agent cannot be
 # replaced; the price is below the new player's money: it heals at once) closes the dialog; the same card then opens the fit agent's dossier (the steps follow the
-# dialog's: the screen shows again without a report), once the backend has passed the heal.
+# dialog's: the screen shows again without a report), once the backend has passed the heal;
+# pictured once the spent money's figure has faded from the main bar (two seconds).
 heal=HealAgentUIState
-online_run agents-healed AgentsDossierUIState@30 -tap "HomeUIState:$agents_button@40" \
+online_run agents-healed AgentsDossierUIState@120 -tap "HomeUIState:$agents_button@40" \
   -tap AgentsScreenUIState:985,608@60 -tap AgentsDossierUIState:1167,521@30 \
   -tap "$heal:667,495@30" -await "$work/backend-stdout.txt=PurchaseAgentHealOrder" \
   -tap "$heal:985,608@60"

@@ -61,7 +61,8 @@ open_screen search SearchAllianceUIState@30 $landing \
 source "$here/loopback.sh"
 # A new device starts online to home (the faction chosen on the server), and joins the backend's
 # alliance: the landing page's suggested row opens the visitor's page, whose first row joins.
-online_run home HomeUIState@60 -tap FactionSelectionUIState:667,151@30 \
+# Home is pictured once the top bar's money has rolled up to its value (1.5 s).
+online_run home HomeUIState@120 -tap FactionSelectionUIState:667,151@30 \
   -await "$work/backend-stdout.txt=SetFactionOrder passed"
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"

@@ -64,7 +64,7 @@ order_passed "$player_id" SendShareInfusionMailOrder
 # before the reward's own close (4.5 s).
 attack=(-tap BossFightUIState:500,537@90)
 hit=(-await "$log=PerformInfusionOrder")
-online_run boss-online BossResultedRewardUIState@100 -tap HomeUIState:1167,404@40 \
+online_run boss-online BossResultedRewardUIState@150 -tap HomeUIState:1167,404@40 \
   -await "$fetched" -tap BossScreenUIState:1156,359@90 -await "$log=RequestInfusionDynamicsOrder" \
   "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}" "${hit[@]}" "${attack[@]}"
 grep -q "^screen: BossFightUIState\$" "$work/boss-online-stdout.txt" ||

@@ -63,8 +63,9 @@ if faults:
 PY
   fail "money-short: the pop-up over the details dims the screen again"
 # The agent picker over the player's agents, opened by its event in the super-dialog layer; its
-# picture is taken once its list has laid the new player's agent out in a row.
-open_screen picker AgentPickerUIState@30 -command HomeUIState:ShowAgentPicker@10
+# picture is taken once its list has laid the new player's agent out in a row and the top bar's
+# money has rolled up to its value (1.5 s from home).
+open_screen picker AgentPickerUIState@120 -command HomeUIState:ShowAgentPicker@10
 grep -q '^command: ShowAgentPicker$' "$work/picker-stdout.txt" || fail "not run: ShowAgentPicker"
 # The sample bundle on sale, shown over the mystery-box store as the store's bundle row shows it.
 # shellcheck disable=SC2046
@@ -97,8 +98,9 @@ screens=$(sed -n '/^screen: AgentPickerUIState$/,$s/^screen: //p' "$work/blocked
   grep -v '^AgentLvlUpNotificationUIState$' | tr '\n' ' ')
 [ "$screens" = "AgentPickerUIState StoreUIState MysteryBoxStoreUIState " ] ||
   fail "blocked-taps: from the picker on the screens were: $screens"
-settled_run settled-home -until HomeUIState@40
-settled_run picker-dim -command HomeUIState:ShowAgentPicker@10 -until AgentPickerUIState@30
+# Both pictured once the top bar's money and gold have rolled up to their values (1.5 s).
+settled_run settled-home -until HomeUIState@120
+settled_run picker-dim -command HomeUIState:ShowAgentPicker@10 -until AgentPickerUIState@120
 # Drawn in the picker's state: one dim over home's picture (a widget beside home's and the main
 # bar's covering it at 30 % or more), the click blocker's, after (over) every widget of home and
 # the main bar and before (under) the picker's widgets; the picker carries no dim of its own.

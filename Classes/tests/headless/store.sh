@@ -82,7 +82,8 @@ done
 # cancelled. Each run opens the bank, buys from its first row and, once the purchase has ended
 # in the bank (a paid one plays the purchase's sound, which the sample lacks: its warning marks
 # the end; the store logs a cancelled one's removal from its queue), pictures the outcome's
-# dialog over the store, once it has slid in. The store's queue file then holds what it kept: a
+# dialog over the store, once it has slid in and the top bar's gold has rolled up to a paid
+# pack's (1.5 s). The store's queue file then holds what it kept: a
 # paid purchase is recorded for restores whatever the validation of its receipt answers.
 first_buy_button=1209,297
 buy_offline() { # run name, the first pack's outcome in a products file of the documents ("" for
@@ -98,7 +99,7 @@ buy_offline() { # run name, the first pack's outcome in a products file of the d
     -tap FactionSelectionUIState:667,151@30 \
     $(after_level_up NavigateToShopBank=None NavigateToShopBank=None) \
     -tap "BankUIState:$first_buy_button@60" -await "$work/$name-stderr.txt=$3@30" \
-    -until StoreUIState@60 \
+    -until StoreUIState@120 \
     -screenshot "$name.png" >"$work/$name-stdout.txt" 2>"$work/$name-stderr.txt") || status=$?
   cp "$work/$name-stderr.txt" "$work/stderr.txt"
   [ "$status" -eq 0 ] || fail "$name: the purchase did not end over the store: exit $status"
@@ -151,12 +152,13 @@ fi
 
 # A products file the store cannot read is named with its line; the player runs on without a
 # store: the bank's packs stay unvalidated and the store's products request fails, said so.
+# Home is pictured once the top bar's money and gold have rolled up to their values (1.5 s).
 mkdir -p "$work/bad-products-documents/Store"
 printf 'com.tarnwick.sample.gold100\t0.99\ten_US\tpurchased\n' \
   >"$work/bad-products-documents/Store/products.txt"
 bad_status=0
 (cd "$work" && "$player" -datafolder sample -documentsfolder "$work/bad-products-documents" \
-  -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState@30 \
+  -frames 3000 -tap FactionSelectionUIState:667,151@30 -until HomeUIState@120 \
   -screenshot bad-products.png >"$work/bad-products-stdout.txt" 2>"$work/stderr.txt") ||
   bad_status=$?
 [ "$bad_status" -eq 0 ] || fail "bad-products: home did not show: exit $bad_status"

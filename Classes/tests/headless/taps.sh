@@ -78,8 +78,9 @@ map_run() { # name, the steps after the introduction
     fail "$name: the run raised"
 }
 up=(-drag "NarrativeDialogUIState:#areaRoot/c/Building/button:0,-100@10")
+# The map glides on after a drag, slower each step, for about three seconds.
 pictured() { # name: the map's picture once the steps before have played out
-  echo -await "$work/$1-stdout.txt=NarrativeDialogUIState@120" \
+  echo -await "$work/$1-stdout.txt=NarrativeDialogUIState@240" \
     -until NarrativeDialogUIState -screenshot "$work/$1.png"
 }
 # shellcheck disable=SC2046

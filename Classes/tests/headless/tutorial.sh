@@ -97,8 +97,9 @@ label_of() { # the record, the path's end
 }
 
 # Home as the tutorial leaves it: the arrow's tip on the missions tile (home's first tile, the
-# one the tutorial keeps open), the other tiles and the main bar dimmed.
-journey tutorial-home HomeUIState 60 "${home[@]}"
+# one the tutorial keeps open), the other tiles and the main bar dimmed; pictured once the top
+# bar's money has rolled up to its value (1.5 s).
+journey tutorial-home HomeUIState 120 "${home[@]}"
 record=$(last_record tutorial-home)
 printf '%s\n' "$record" | awk -F'\t' '
   $2 ~ /TutorialArrow\/ArrowSprite\/ArrowPicture$/ { split($3, a, " "); x = (a[1] + a[3]) / 2; y = a[4] }

@@ -11,7 +11,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # shellcheck source=loopback.sh
 source "$(dirname "${BASH_SOURCE[0]}")/loopback.sh"
 
-online_run home HomeUIState@60 -tap FactionSelectionUIState:667,151@30
+# Home is pictured once the top bar's money has rolled up to its value (1.5 s).
+online_run home HomeUIState@120 -tap FactionSelectionUIState:667,151@30
 grep -q '^startup: started$' "$work/home-stdout.txt" || backend_failed "no online step: started"
 
 # A served configuration the player cannot read stops the start at a dialog whose Retry fetches it

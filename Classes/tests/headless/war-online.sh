@@ -85,8 +85,9 @@ move_clock_between_slots() {
   move_clock_into_grid 124
 }
 
-# A settled device starts at home.
-online_run home HomeUIState@60
+# A settled device starts at home, pictured once the top bar's money has rolled up to its value
+# (1.5 s).
+online_run home HomeUIState@120
 player_id=$(logged_in_player)
 [ -n "$player_id" ] || backend_failed "the backend saw no login"
 
@@ -141,9 +142,10 @@ portrait_drawn war StructureAttackUIState "StructureAttackView(Clone)/itemsScrol
 # After the slot's end the login's sync closes the war and answers the reward of the member who
 # hit; the notification centre raises the war-reward notification over the first screen after
 # home (the alliance page). The reward is the backend's answer, which each frame joins, so the
-# level-up notification the rules raise meanwhile follows it.
+# level-up notification the rules raise meanwhile follows it. The picture waits for the top bar's
+# money to have rolled up to its value (1.5 s).
 move_clock_between_slots
-online_run reward AllianceWarRewardNotificationUIState@30 -await "$log=SyncWarfareOrder" \
+online_run reward AllianceWarRewardNotificationUIState@120 -await "$log=SyncWarfareOrder" \
   -command HomeUIState:NavigateToAllianceLandingPage@10
 grep -q "^war $player_id rewarded for the war against Ravens\$" "$work/backend-stdout.txt" ||
   backend_failed "the war's end rewarded no member who hit"

@@ -120,8 +120,7 @@ buy_offline cancelled-offline cancelled "transaction(s) removed from the queue" 
 # the outcome's dialog is no screen state, so the bank is not recorded again). A run of its own
 # buys the pack as the paid run did and, once the purchase has ended, opens the bank again by its
 # command, which draws the bank's gold anew. (The bank shows the balance at once; the main bar's
-# figure counts up to it over real time, so its last drawn value depends on how fast the frames
-# ran.)
+# figure rolls up to it over a second and a half, so the bank's is the one read.)
 mkdir -p "$work/paid-offline-bank-documents"
 paid_status=0
 # shellcheck disable=SC2046 # the words of after_level_up are the options

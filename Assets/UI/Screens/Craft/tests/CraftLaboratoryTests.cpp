@@ -187,10 +187,12 @@ const char* kBaseRecords =
 
 class CraftTest : public EngineApiTest {
 protected:
+    // The reference records of the recipes and their components.
+    virtual const char* Recipes() const { return kRecipes; }
     void SetUp() override {
         EngineApiTest::SetUp();
         Log().clear();
-        const std::string xml = std::string("<reference><t><records>") + kBaseRecords + kRecipes +
+        const std::string xml = std::string("<reference><t><records>") + kBaseRecords + Recipes() +
                                 "</records></t></reference>";
         reference = ferrox::New<ClientKit::Reference::Reference>();
         reference->ParseTablesBytes(std::span<const std::uint8_t>(
@@ -225,8 +227,10 @@ protected:
         rules->AssignGame(cfg, state);
         state->resources->set_Item(Resource::Money, 100000);
         state->resources->set_Item(Resource::HC, 500);
-        Give("screw", 5);
-        Give("lens", 1);
+        if (Recipes() == kRecipes) {
+            Give("screw", 5);
+            Give("lens", 1);
+        }
 
         auto steps = Tarnwick::Game::Orders::PipelineStepsFactoryImpl::New({}, reference.Get(),
                                                                            rules, S("player-42"));
@@ -418,6 +422,26 @@ TEST_F(CraftTest, ARecipeCardCountsDownWhileItsCraftRuns) {
     card->Open();
     EXPECT_EQ(Log().back(), "details drone");
     details->Destroy();
+    lab->Destroy();
+}
+
+// A reference without a single recipe or component.
+class CraftEmptyTest : public CraftTest {
+protected:
+    const char* Recipes() const override { return ""; }
+};
+
+TEST_F(CraftEmptyTest, WithoutRecipesTheCountersAreZeroAndEveryFolderIsEmpty) {
+    auto lab = Laboratory();
+    EXPECT_EQ(lab->availableRecepies()->get_value(), 0);
+    EXPECT_EQ(lab->unlockedRecepies()->get_value(), 0);
+    for (auto folder :
+         {CraftLaboratoryFolder::AllRecipies, CraftLaboratoryFolder::AvailableRecipies,
+          CraftLaboratoryFolder::AllComponents}) {
+        lab->folder()->set_value(folder);
+        EXPECT_EQ(lab->assemblies()->get_Count(), 0) << static_cast<int>(folder);
+        EXPECT_EQ(lab->components()->get_Count(), 0) << static_cast<int>(folder);
+    }
     lab->Destroy();
 }
 

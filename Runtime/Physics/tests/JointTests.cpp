@@ -555,4 +555,32 @@ TEST_F(JointTest, SettersRecomputeOnlyTheirFrames) {
     EXPECT_NEAR(d.localAxis[1].x, -1.0f, 1e-5f);
 }
 
+// The character joint's consistency check clamps twists to [-180, 180] and swings to [0, 180];
+// a limit that is not a number takes its Reset value.
+TEST_F(JointTest, CharacterLimitsAreClampedToTheirRanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float set, low, high, swing1, swing2;
+    } cases[] = {
+        {-300.0f, -180.0f, -180.0f, 0.0f, 0.0f},
+        {300.0f, 180.0f, 180.0f, 180.0f, 180.0f},
+        {-10.0f, -10.0f, -10.0f, 0.0f, 0.0f},
+        {nan, -20.0f, 70.0f, 40.0f, 0.0f},
+    };
+    GameObject* limb = Body("limb", Vector3f(0, 0, 0), "CharacterJoint");
+    auto* ch = Get<CharacterJoint>(limb);
+    for (const Case& k : cases) {
+        const SoftJointLimit limit{k.set, 0, 0, 0};
+        ch->SetLowTwistLimit(limit);
+        ch->SetHighTwistLimit(limit);
+        ch->SetSwing1Limit(limit);
+        ch->SetSwing2Limit(limit);
+        ch->CheckConsistency();
+        EXPECT_EQ(ch->GetLowTwistLimit().limit, k.low) << k.set;
+        EXPECT_EQ(ch->GetHighTwistLimit().limit, k.high) << k.set;
+        EXPECT_EQ(ch->GetSwing1Limit().limit, k.swing1) << k.set;
+        EXPECT_EQ(ch->GetSwing2Limit().limit, k.swing2) << k.set;
+    }
+}
+
 } // namespace joint_tests

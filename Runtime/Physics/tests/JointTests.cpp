@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -516,6 +517,70 @@ TEST_F(JointTest, FixedJointFramesAreNotStoredAndDrivesAreVersionTwo) {
         EXPECT_EQ(node->m_Version, 2) << name;
     }
     EXPECT_EQ(FindTypeTreeNodeByPath(drives, "m_LinearLimit")->m_Version, 1);
+}
+
+// A live joint's setters recompute only the frames they touch: the axis its axes and normals, an
+// anchor its anchors; the other frames stay as the kit joint holds them. A setting that is not
+// finite is refused and changes nothing.
+TEST_F(JointTest, SettersRecomputeOnlyTheirFrames) {
+    GameObject* go = Body("hinge", Vector3f(0, 0, 0), "HingeJoint");
+    auto* hinge = Get<HingeJoint>(go);
+    hinge->SetAnchor(Vector3f(1, 0, 0));
+    hinge->SetAxis(Vector3f(0, 1, 0));
+    physkit::JointDesc d = DescOf(*hinge);
+    EXPECT_NEAR(d.localAnchor[1].x, 1.0f, 1e-5f); // the world side: world values
+    EXPECT_NEAR(d.localAxis[1].y, 1.0f, 1e-5f);
+
+    const Quaternionf quarterZ(0, 0, 0.70710678f, 0.70710678f); // a quarter turn about z
+    T(go).SetRotation(quarterZ);
+    hinge->SetAxis(Vector3f(0, 1, 0));
+    d = DescOf(*hinge);
+    EXPECT_NEAR(d.localAxis[1].x, -1.0f, 1e-5f);  // the turned axis
+    EXPECT_NEAR(d.localAnchor[1].x, 1.0f, 1e-5f); // the anchor as it was
+    EXPECT_NEAR(d.localAnchor[1].y, 0.0f, 1e-5f);
+
+    T(go).SetRotation(Quaternionf(0, 0, 0, 1));
+    hinge->SetAnchor(Vector3f(0, 0, 2));
+    d = DescOf(*hinge);
+    EXPECT_NEAR(d.localAnchor[1].z, 2.0f, 1e-5f); // the new anchor
+    EXPECT_NEAR(d.localAxis[1].x, -1.0f, 1e-5f);  // the axis as it was
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    hinge->SetAxis(Vector3f(nan, 0, 0));
+    hinge->SetAnchor(Vector3f(0, nan, 0));
+    EXPECT_EQ(hinge->GetAxis().y, 1.0f);
+    EXPECT_EQ(hinge->GetAnchor().z, 2.0f);
+    d = DescOf(*hinge);
+    EXPECT_NEAR(d.localAnchor[1].z, 2.0f, 1e-5f);
+    EXPECT_NEAR(d.localAxis[1].x, -1.0f, 1e-5f);
+}
+
+// The character joint's consistency check clamps twists to [-180, 180] and swings to [0, 180];
+// a limit that is not a number takes its Reset value.
+TEST_F(JointTest, CharacterLimitsAreClampedToTheirRanges) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float set, low, high, swing1, swing2;
+    } cases[] = {
+        {-300.0f, -180.0f, -180.0f, 0.0f, 0.0f},
+        {300.0f, 180.0f, 180.0f, 180.0f, 180.0f},
+        {-10.0f, -10.0f, -10.0f, 0.0f, 0.0f},
+        {nan, -20.0f, 70.0f, 40.0f, 0.0f},
+    };
+    GameObject* limb = Body("limb", Vector3f(0, 0, 0), "CharacterJoint");
+    auto* ch = Get<CharacterJoint>(limb);
+    for (const Case& k : cases) {
+        const SoftJointLimit limit{k.set, 0, 0, 0};
+        ch->SetLowTwistLimit(limit);
+        ch->SetHighTwistLimit(limit);
+        ch->SetSwing1Limit(limit);
+        ch->SetSwing2Limit(limit);
+        ch->CheckConsistency();
+        EXPECT_EQ(ch->GetLowTwistLimit().limit, k.low) << k.set;
+        EXPECT_EQ(ch->GetHighTwistLimit().limit, k.high) << k.set;
+        EXPECT_EQ(ch->GetSwing1Limit().limit, k.swing1) << k.set;
+        EXPECT_EQ(ch->GetSwing2Limit().limit, k.swing2) << k.set;
+    }
 }
 
 } // namespace joint_tests

@@ -152,7 +152,11 @@ FERROX_DESCRIBE(Component) {
     FERROX_METHOD(builder, GetComponentsWithCorrectReturnType);
     FERROX_METHOD(builder, SendMessage);
     FERROX_METHOD(builder, SendMessageUpwards);
-    FERROX_METHOD(builder, BroadcastMessage);
+    builder
+        .Def<static_cast<void (Component::*)(System::String*, System::Object*, SendMessageOptions)>(
+            &Component::BroadcastMessage)>("BroadcastMessage");
+    builder.Def<static_cast<void (Component::*)(System::String*, SendMessageOptions)>(
+        &Component::BroadcastMessage)>("BroadcastMessage");
 }
 
 } // namespace OndraEngine

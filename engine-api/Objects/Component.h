@@ -76,6 +76,9 @@ public:
                             SendMessageOptions options = SendMessageOptions::RequireReceiver);
     void BroadcastMessage(System::String* methodName, System::Object* parameter = nullptr,
                           SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void BroadcastMessage(System::String* methodName, SendMessageOptions options) {
+        BroadcastMessage(methodName, nullptr, options);
+    }
 
 private:
     void GetComponentsForList(System::Type* searchType, System::Type* elementType,

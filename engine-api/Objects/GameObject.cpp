@@ -234,7 +234,11 @@ FERROX_DESCRIBE(GameObject) {
     FERROX_METHOD(builder, get_rigidbody);
     FERROX_METHOD(builder, get_collider);
     FERROX_METHOD(builder, get_gameObject);
-    FERROX_METHOD(builder, SendMessage);
+    builder.Def<static_cast<void (GameObject::*)(System::String*, System::Object*,
+                                                 SendMessageOptions)>(&GameObject::SendMessage)>(
+        "SendMessage");
+    builder.Def<static_cast<void (GameObject::*)(System::String*, SendMessageOptions)>(
+        &GameObject::SendMessage)>("SendMessage");
     FERROX_METHOD(builder, Find, ferrox::kMethodStatic);
 }
 

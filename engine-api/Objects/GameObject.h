@@ -99,6 +99,9 @@ public:
 
     void SendMessage(System::String* methodName, System::Object* value = nullptr,
                      SendMessageOptions options = SendMessageOptions::RequireReceiver);
+    void SendMessage(System::String* methodName, SendMessageOptions options) {
+        SendMessage(methodName, nullptr, options);
+    }
 
     static ferrox::Ref<GameObject> Find(System::String* name);
 

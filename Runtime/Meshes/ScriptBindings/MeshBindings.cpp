@@ -238,7 +238,10 @@ void Mesh_RecalculateBounds(ScriptingObjectPtr self) {
         mesh.RecalculateBounds();
 }
 
-void Mesh_Optimize(ScriptingObjectPtr) {}
+// Nothing to reorder, but a destroyed mesh still raises like every other member.
+void Mesh_Optimize(ScriptingObjectPtr self) {
+    MeshOrRaise(self);
+}
 
 ScriptingArrayPtr IntArray(const std::vector<std::uint32_t>& values) {
     ScriptingArrayPtr array = NewArray(Int32Class(), std::int32_t(values.size()));
@@ -288,11 +291,12 @@ std::int32_t Mesh_get_subMeshCount(ScriptingObjectPtr self) {
 }
 
 void Mesh_set_subMeshCount(ScriptingObjectPtr self, std::int32_t count) {
+    Mesh& mesh = MeshOrRaise(self);
     if (count < 0) {
         ONDRA_ERROR("subMeshCount can't be set to negative value");
         return;
     }
-    MeshOrRaise(self).SetSubMeshCount(count);
+    mesh.SetSubMeshCount(count);
 }
 
 void Mesh_CombineMeshes(ScriptingObjectPtr self, ScriptingArrayPtr combine,

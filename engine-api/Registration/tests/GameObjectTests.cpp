@@ -157,6 +157,23 @@ TEST_F(GameObjectTest, MessagesConvertArgumentsAndStopWhenTheTargetGoes) {
     EXPECT_EQ(Recorder::s_Log, "");
 }
 
+TEST_F(GameObjectTest, MessageFormsWithOptionsOnlySendNoValue) {
+    auto target = GameObject::New(S("Target").Get());
+    target->AddComponent<Recorder>();
+    target->SendMessage(S("Ping").Get(), OndraEngine::SendMessageOptions::DontRequireReceiver);
+    target->get_transform()->BroadcastMessage(S("Ping").Get(),
+                                              OndraEngine::SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(Recorder::s_Log, "Ping;Ping;");
+    // No value reaches a method that needs one.
+    Recorder::s_Log.clear();
+    target->get_transform()->BroadcastMessage(S("TakesFloat").Get(),
+                                              OndraEngine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(Recorder::s_Log, "");
+    EXPECT_EQ(log->Count("Calling function TakesFloat with no parameters but the function "
+                         "requires 1."),
+              1);
+}
+
 TEST_F(GameObjectTest, ComponentsOfDestroyedGameObjectsRaise) {
     auto gone = GameObject::New(S("Gone").Get());
     auto transform = gone->get_transform();

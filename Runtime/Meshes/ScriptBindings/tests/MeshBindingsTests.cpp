@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -183,6 +184,32 @@ TEST_F(MeshBindingsTest, EveryCallIsRegisteredByName) {
     EXPECT_EQ(MeshInternalCalls().size(), 50u);
 }
 
+TEST_F(MeshBindingsTest, MembersOfADestroyedMeshRaiseBeforeAnythingElse) {
+    ferrox::ObjectRef wrapper;
+    ::Mesh* mesh = MakeMesh(wrapper);
+    ASSERT_NE(mesh, nullptr);
+    DestroySingleObject(mesh);
+    auto raised = [&](const std::function<void()>& call) -> std::string {
+        try {
+            call();
+        } catch (const ferrox::ScriptException& e) {
+            return e.Get()->GetClass()->FullName();
+        }
+        return "";
+    };
+    // Neither the no-op nor the refused count may pass silently over a dead mesh.
+    EXPECT_EQ(raised([&] {
+                  Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::Optimize")(wrapper.Get());
+              }),
+              "System.NullReferenceException");
+    EXPECT_EQ(raised([&] {
+                  Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(
+                      wrapper.Get(), -1);
+              }),
+              "System.NullReferenceException");
+    EXPECT_EQ(log->Count("subMeshCount can't be set to negative value"), 0);
+}
+
 TEST_F(MeshBindingsTest, VerticesAndTrianglesThroughScriptArrays) {
     ferrox::ObjectRef wrapper;
     ::Mesh* mesh = MakeMesh(wrapper);
@@ -237,9 +264,12 @@ TEST_F(MeshBindingsTest, UnreadableMeshLogsAndChangesNothing) {
     EXPECT_EQ(log->CountExact("Not allowed to access colors on mesh 'Rock'"), 1);
     Call<void (*)(ScriptingObjectPtr)>("OndraEngine.Mesh::MarkDynamic")(wrapper.Get());
     EXPECT_FALSE(mesh->IsDynamic());
-    // A negative sub-mesh count is refused before the receiver is looked at.
-    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(nullptr, -1);
+    // A negative sub-mesh count is refused and leaves the sub-meshes as they were.
+    const int32_t subMeshes = mesh->GetSubMeshCount();
+    Call<void (*)(ScriptingObjectPtr, int32_t)>("OndraEngine.Mesh::set_subMeshCount")(wrapper.Get(),
+                                                                                      -1);
     EXPECT_EQ(log->CountExact("subMeshCount can't be set to negative value"), 1);
+    EXPECT_EQ(mesh->GetSubMeshCount(), subMeshes);
 }
 
 // Every geometry call on an unreadable mesh: one error naming the mesh, an empty array from

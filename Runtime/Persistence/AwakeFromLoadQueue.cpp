@@ -291,6 +291,6 @@ void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode)
     queue.AwakeFromLoad(loadMode);
 }
 
-void AwakeLoadedObjects(AwakeFromLoadQueue& queue) {
+void AwakeFromLoadQueue::AwakeLoadedObjects(AwakeFromLoadQueue& queue) {
     queue.AwakeInInstanceIDOrder(3);
 }

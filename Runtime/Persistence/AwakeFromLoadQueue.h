@@ -61,6 +61,9 @@ public:
     static bool CompareScriptOrder(const Item& a, const Item& b);
     // Sorts entries into the order CompareScriptOrder gives.
     static void SortByScriptOrder(std::vector<Item>& items);
+    // Awakes every object of the queue by instance ID, bucket by bucket, with load mode 3 (a
+    // finished level load).
+    static void AwakeLoadedObjects(AwakeFromLoadQueue& queue);
 
     // The objects queued from here on are live ones, queued while UnregisteredObjectCount()
     // read `count`: while it reads so, an entry's object is awoken through its pointer, not
@@ -78,5 +81,3 @@ void AwakeObjectFromLoad(Object& object, int loadMode);
 void CheckAndAwakeObjectFromLoad(Object& object, int loadMode);
 // Awakes objects gathered by one walk through a queue (the core's activation walk).
 void AwakeObjectsThroughQueue(const std::vector<Object*>& objects, int loadMode);
-// Awakes every object of the queue by instance ID, bucket by bucket, with load mode 3.
-void AwakeLoadedObjects(AwakeFromLoadQueue& queue);

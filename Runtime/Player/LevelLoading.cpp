@@ -65,7 +65,7 @@ void AwakeLevelObjects(const std::string& levelPath, AwakeFromLoadQueue& queue) 
     PersistentManager* persistent = GetPersistentManager();
     if (persistent != nullptr && !persistent->HasMemoryStream(levelPath))
         persistent->UnloadStream(levelPath);
-    AwakeLoadedObjects(queue);
+    AwakeFromLoadQueue::AwakeLoadedObjects(queue);
 }
 
 void AwakePhysicsManager() {

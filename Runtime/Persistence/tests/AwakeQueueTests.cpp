@@ -84,7 +84,7 @@ TEST_F(AwakeQueueTest, RegisteringEntersThreadCreatedObjectsInTheMap) {
     queue.Add(*object);
     queue.RegisterObjectInstanceIDs();
     EXPECT_EQ(FindObjectByInstanceIDLocked(5000), object);
-    AwakeLoadedObjects(queue);
+    AwakeFromLoadQueue::AwakeLoadedObjects(queue);
     EXPECT_EQ(AwakeOrder(), std::vector<int32_t>{5000});
 }
 

@@ -267,7 +267,7 @@ TEST_F(ThreadedLoadTest, PreallocatedLoadsComputeIDsWithoutMappings) {
     EXPECT_EQ(Manager().GetRemapper().GetMappingCount(), 0u);
     EXPECT_FALSE(Manager().HasObjectsAwaitingIntegration());
     queue.RegisterObjectInstanceIDs();
-    AwakeLoadedObjects(queue);
+    AwakeFromLoadQueue::AwakeLoadedObjects(queue);
     auto* last = static_cast<TestAsset*>(FindObjectByInstanceIDLocked(10032));
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->m_Int, 5);

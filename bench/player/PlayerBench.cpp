@@ -201,7 +201,7 @@ void BM_DirectLevelRead10k(benchmark::State& state) {
         persistent.CollectIntegratedObjects(queue);
         queue.RegisterObjectInstanceIDs();
         queue.CheckConsistency();
-        AwakeLoadedObjects(queue);
+        AwakeFromLoadQueue::AwakeLoadedObjects(queue);
         state.PauseTiming();
         UnloadLevelScene();
         persistent.UnloadStream("level0");

@@ -44,7 +44,9 @@ cpu=${cpus[$(($(echo "$group" | cksum | cut -d' ' -f1) % ${#cpus[@]}))]}
 # A process that wants that processor all the time, as a shared runner's other work does: the
 # run gets half of it, its wall clock twice its frames' cost. (Three such processes made it a
 # quarter and cost CI three times the group's processor time for the same check.)
-taskset -c "$cpu" yes >/dev/null &
+# The loop ends by itself once this script has gone, however it went (a test killed by its
+# time-out runs no exit trap), so it never outlives the test and loads a later run.
+taskset -c "$cpu" bash -c 'while kill -0 "$1" 2>/dev/null; do :; done' busy-loop "$$" &
 busy+=($!)
 run_group loaded taskset -c "$cpu"
 stop_busy

@@ -66,12 +66,15 @@ void Thread::Start() {
         ferrox::ThreadRecord* record = ferrox::AttachCurrentThread();
         t_managedId = self->m_Id;
         RunCallbackReporting(self->m_Entry, self->m_Target.Get(), self->m_State.Get(), "a thread");
+        // The thread's own count goes before a join can return: a joiner that then drops the
+        // object (the last count) destroys it at once, where otherwise this thread's count could
+        // outlive a shut-down that had already given up the objects still held.
+        self = nullptr; // may destroy the object on this thread
         {
             std::lock_guard lock(native->mutex);
             native->running = false;
         }
         native->finished.notify_all();
-        self = nullptr; // may destroy the object on this thread
         ferrox::DetachThread(record);
     });
 }

@@ -183,6 +183,17 @@ void Raise(System::Object*) {
     ferrox::RaiseArgument("from a thread");
 }
 
+// Once a join has returned the thread holds no count of its object: the joiner's is the last.
+TEST_F(ServicesTest, AJoinedThreadHoldsNoCountOfItsObject) {
+    for (int run = 0; run < 20; ++run) {
+        auto thread = ferrox::New<Thread>(&CountAndSignal, NewLockObject());
+        g_done = ferrox::New<ManualResetEvent>(false);
+        thread->Start();
+        thread->Join();
+        EXPECT_EQ(thread->m_FerroxCount.load(), 1u) << "run " << run;
+    }
+}
+
 TEST_F(ServicesTest, AnExceptionInAThreadEndsOnlyThatThread) {
     auto thread = ferrox::New<Thread>(&Raise, nullptr);
     thread->Start();

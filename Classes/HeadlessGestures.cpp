@@ -146,14 +146,24 @@ std::string TopDialogCloseButton() {
         else if (f.size() >= 3 && f[0] == "tap")
             taps.push_back(f[1]);
     }
+    // A dialog that takes no tap (the tutorial's plate while it does not block) is not the top
+    // one: the back key goes to the dialog under it, as a tap beside the plate would.
+    const auto takesTaps = [&](const std::string& dialog) {
+        for (const std::vector<std::string>* list : {&buttons, &taps})
+            for (const std::string& button : *list)
+                if (button.compare(0, dialog.size() + 1, dialog + "/") == 0)
+                    return true;
+        return false;
+    };
     std::string top;
     int topOrder = -1;
     for (const std::string& dialog : dialogs)
-        for (const auto& [order, path] : widgets)
-            if (order > topOrder && path.compare(0, dialog.size() + 1, dialog + "/") == 0) {
-                topOrder = order;
-                top = dialog;
-            }
+        if (takesTaps(dialog))
+            for (const auto& [order, path] : widgets)
+                if (order > topOrder && path.compare(0, dialog.size() + 1, dialog + "/") == 0) {
+                    topOrder = order;
+                    top = dialog;
+                }
     if (top.empty())
         return {};
     std::string close;

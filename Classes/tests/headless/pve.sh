@@ -21,6 +21,17 @@ open_screen gear-requirement PveGearRequirementUIState \
   $(map -tap 'MapUIState:#areaRoot/a/Building/button@30' -tap PveMissionUIState:594,495@60)
 grep -q '^screen: PveMissionUIState$' "$work/gear-requirement-stdout.txt" ||
   fail "the mission marker did not open the mission screen"
+# The back key closes the requirement's dialog, the top one that takes taps: the tutorial's
+# plate over the screen's lower part takes none while it does not block. The mission's action
+# under the dialog then answers again and opens the requirement a second time (the mission
+# screen shows again without a report, so the tap stands on the dialog's state).
+open_screen requirement-back PveGearRequirementUIState@30 \
+  $(map -tap 'MapUIState:#areaRoot/a/Building/button@30' -tap PveMissionUIState:594,495@60) \
+  -key PveGearRequirementUIState:Escape@60 -tap PveGearRequirementUIState:594,495@60
+grep -q '^key: Escape: dialog$' "$work/requirement-back-stdout.txt" ||
+  fail "requirement-back: the back key found no dialog to close"
+[ "$(grep -c '^screen: PveGearRequirementUIState$' "$work/requirement-back-stdout.txt")" -eq 2 ] ||
+  fail "requirement-back: the requirement's dialog did not close on the back key"
 # The requirement's field kit is sold for money: its buy (the dialog's buy-all) closes the dialog
 # over the mission screen, whose action then plays the mission's three steps, each as its
 # outcome's cards (the taps follow the dialog's step: the mission screen shows again without a

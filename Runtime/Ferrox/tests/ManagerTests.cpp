@@ -163,7 +163,10 @@ TEST(InternalCallRegistration, LaterRegistrationReplacesAndParameterListsAreIgno
     EXPECT_EQ(ferrox::ResolveInternalCall("OndraEngine.Test::Body(int,string)"),
               reinterpret_cast<ferrox::InternalCallFn>(&SecondBody));
     EXPECT_EQ(ferrox::ResolveInternalCall("OndraEngine.Test::Unknown"), nullptr);
-    static int runs = 0;
+    // Counted from zero on each run of the test: the registration list outlives it, and adding
+    // the same registration again keeps one entry.
+    static int runs;
+    runs = 0;
     AddInternalCallRegistration([] { ++runs; });
     RegisterInternalCallsAndModules();
     EXPECT_EQ(runs, 1);

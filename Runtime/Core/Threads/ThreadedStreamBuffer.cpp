@@ -1,9 +1,11 @@
 #include "Core/Threads/ThreadedStreamBuffer.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <ctime>
 #include <new>
 
+#include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Threads/Mutex.h"
@@ -150,6 +152,19 @@ uint32_t ThreadedStreamBuffer::ReaderLimitFromWriter() const {
     return 0;
 }
 
+// A reservation that does not fit even at offset 0 could only wait for room that never comes
+// (the other side waits too) and has nowhere to go: the writers chunk anything large
+// (WriteStreamingData), so reaching this is a caller's fault, reported before stopping.
+void ThreadedStreamBuffer::StopOnReservationLargerThanRing(uint32_t end) const {
+    if (end <= m_Size)
+        return;
+    LogMessage(FormatString("ThreadedStreamBuffer: a reservation of %u bytes is larger than the "
+                            "whole buffer of %u bytes",
+                            unsigned(end), unsigned(m_Size)),
+               0, "", __LINE__, kLogModeError);
+    std::abort();
+}
+
 void ThreadedStreamBuffer::GetWriteDataPointer(uint32_t& start, uint32_t& end) {
     if (m_Mode == kModeGrowable) {
         uint32_t newSize = m_Size;
@@ -181,6 +196,7 @@ void ThreadedStreamBuffer::GetWriteDataPointer(uint32_t& start, uint32_t& end) {
         m_Writer->position = 0;
         m_Writer->generation += 1; // the bytes left at the end of this generation are abandoned
     }
+    StopOnReservationLargerThanRing(end);
     for (;;) {
         FullBarrier();
         uint32_t seenPosition = LoadWord(m_Reader->publishedPosition);
@@ -240,6 +256,7 @@ void ThreadedStreamBuffer::GetReadDataPointer(uint32_t& start, uint32_t& end) {
         m_Reader->position = 0;
         m_Reader->generation += 1;
     }
+    StopOnReservationLargerThanRing(end);
     for (;;) {
         FullBarrier();
         uint32_t seenPosition = LoadWord(m_Writer->publishedPosition);

@@ -105,6 +105,7 @@ private:
     void ZeroHeaders();
     uint32_t ReaderLimitFromWriter() const;
     uint32_t WriterLimitFromReader() const;
+    void StopOnReservationLargerThanRing(uint32_t end) const;
 
     Mode m_Mode = kModeReadOnly;
     uint8_t* m_Buffer = nullptr;

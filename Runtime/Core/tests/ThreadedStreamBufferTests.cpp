@@ -137,3 +137,23 @@ TEST(ThreadedStreamBuffer, ProducerAndConsumerThreadsLoseNothing) {
 }
 
 } // namespace
+
+// Larger than the whole ring, a reservation could only wait for room that never comes: it is
+// reported and stops the process, on either side, rather than hanging both.
+TEST(ThreadedStreamBufferDeathTest, ReservationLargerThanTheRingStopsWithAReport) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            ThreadedStreamBuffer buffer;
+            buffer.CreateGrowable(ThreadedStreamBuffer::kModeThreaded, 64);
+            buffer.ReserveWrite(80);
+        },
+        "a reservation of 80 bytes is larger than the whole buffer of 64 bytes");
+    EXPECT_DEATH(
+        {
+            ThreadedStreamBuffer buffer;
+            buffer.CreateGrowable(ThreadedStreamBuffer::kModeThreaded, 64);
+            buffer.ReserveRead(72);
+        },
+        "a reservation of 72 bytes is larger than the whole buffer of 64 bytes");
+}

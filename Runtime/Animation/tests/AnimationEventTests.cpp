@@ -54,6 +54,23 @@ TEST_F(EventFireTest, ArgumentsByParameterType) {
     EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
 }
 
+// An enumeration takes the int argument; an engine object class takes the referenced
+// object's script object, and null when the reference does not resolve.
+TEST_F(EventFireTest, EnumerationsAndEngineObjectArguments) {
+    FerroxBehaviour* target = Target();
+    ASSERT_NE(target, nullptr);
+    Receiver::s_Log.clear();
+    AnimationEvent byEnum = Event("TakesMood");
+    EXPECT_TRUE(FireAnimationEvent(byEnum, nullptr, *target));
+    AnimationEvent byObject = Event("TakesComponent");
+    byObject.objectReferenceParameter = target->GetInstanceID();
+    EXPECT_TRUE(FireAnimationEvent(byObject, nullptr, *target));
+    byObject.objectReferenceParameter = 0;
+    EXPECT_TRUE(FireAnimationEvent(byObject, nullptr, *target));
+    EXPECT_EQ(Receiver::s_Log, "Mood 5;Component Receiver;Component null;");
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
+}
+
 TEST_F(EventFireTest, UnsuitableSignaturesAreReportedAndNotCalled) {
     FerroxBehaviour* target = Target();
     Receiver::s_Log.clear();

@@ -342,6 +342,10 @@ public:
     void OnAnimatorIK(std::int32_t) {}
 };
 
+// An enumeration parameter type of the receivers.
+enum class Mood : std::int32_t { Calm = 0, Alert = 5 };
+FERROX_ENUM(Mood);
+
 // Receivers of one argument of every kind; record what they got into s_Log.
 class Receiver : public FerroxBehaviour {
     FERROX_CLASS(Receiver, FerroxBehaviour)
@@ -353,6 +357,8 @@ public:
     void TakesBool(bool value);
     void TakesString(System::String* value);
     void TakesObject(System::Object* value);
+    void TakesMood(Mood value);
+    void TakesComponent(Component* value);
     void TakesPlain(Plain* value);
     void TakesVector(OndraEngine::Vector3 value);
     void TakesTwo(std::int32_t, std::int32_t) { s_Log += "Two;"; }

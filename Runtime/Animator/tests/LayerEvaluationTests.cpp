@@ -828,6 +828,41 @@ TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHuman
     }
 }
 
+// After the first evaluation the step is moved by the pivot's horizontal travel since last
+// frame, scaled by the input's pivot factor; the pivot's height never moves the root.
+TEST_F(LayerEvaluationTest, PivotCorrectionMovesTheStepHorizontallyOnly) {
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(skeleton);
+    human->m_Scale = 2.0f;
+    AvatarConstant* avatar =
+        BuildAvatarConstant(skeleton, nullptr, nullptr, human, nullptr, -1, math::xform{}, m_Chain);
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    ASSERT_NE(result->m_Motion, nullptr);
+    AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    input->m_FeetPivotActive = 0.5f;
+    AnimatorEvaluationBindings binding;
+    binding.avatar = avatar;
+    ClipWorkspaces none;
+    // The reset step's previous feet are both at the origin: the pivot travelled (4, 6, 2).
+    state->m_FirstEval = false;
+    state->m_Pivot = math::float4(4, 6, 2, 0);
+    EvaluateControllerLayers(binding, *input, *result, *state, *scratch, none);
+    EXPECT_EQ(result->m_Motion->m_DX.t, math::float4(2, 0, 1, 0));
+    // The scratch's avatar transform takes the step in human scale; the record waits.
+    EXPECT_EQ(scratch->m_X.t, math::float4(4, 0, 2, 0));
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(0, 0, 0, 0));
+    CommitAvatarMotion(*avatar, *input, *result, *state, *scratch);
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(4, 0, 2, 0));
+}
+
 TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {
     // Root, hips at (0, 1, 0), the root motion bone at (0, 0, 1) below the hips.
     auto* skeleton = Make<skeleton::Skeleton>();

@@ -346,6 +346,8 @@ void Painter::OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t chann
     for (float& sample : data)
         sample *= static_cast<float>(channels);
     Lifecycle::s_Log += "OnAudioFilterRead;";
+    if (s_AudioThrows)
+        ferrox::RaiseArgument("filter failed");
 }
 void Painter::OnCollisionEnter(Collision* collision) {
     Lifecycle::s_Log +=

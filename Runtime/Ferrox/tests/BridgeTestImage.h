@@ -321,6 +321,8 @@ public:
     void OnCollisionEnter(Collision* collision);
     static inline bool s_GUIThrows = false;
     static inline bool s_UseEvent = false;
+    // OnAudioFilterRead raises after it changed the samples.
+    static inline bool s_AudioThrows = false;
 };
 
 // Handlers of the messages whose support the game object records; the derived class adds the

@@ -395,6 +395,10 @@ void Receiver::TakesString(System::String* value) {
 void Receiver::TakesObject(System::Object* value) {
     s_Log += "Object " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
 }
+void Receiver::Raises() {
+    s_Log += "Raises;";
+    ferrox::RaiseArgument("handler failed");
+}
 void Receiver::TakesMood(Mood value) {
     s_Log += "Mood " + std::to_string(static_cast<std::int32_t>(value)) + ";";
 }
@@ -442,6 +446,7 @@ FERROX_DESCRIBE(Receiver) {
     FERROX_METHOD(builder, TakesVector);
     FERROX_METHOD(builder, TakesTwo);
     FERROX_METHOD(builder, TakesNothing);
+    FERROX_METHOD(builder, Raises);
     FERROX_METHOD(builder, OnTestInt);
     FERROX_METHOD(builder, OnTestBool);
     FERROX_METHOD(builder, OnTestFloat);

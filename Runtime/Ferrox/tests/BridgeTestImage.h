@@ -365,6 +365,7 @@ public:
     void TakesVector(OndraEngine::Vector3 value);
     void TakesTwo(std::int32_t, std::int32_t) { s_Log += "Two;"; }
     void TakesNothing() { s_Log += "Nothing;"; }
+    void Raises();
     // Engine messages of the tests.
     void OnTestInt(std::int32_t value);
     void OnTestBool(bool value);

@@ -828,6 +828,48 @@ TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHuman
     }
 }
 
+// A later layer's pose reaches the base pose only with the root bit of its mask, reaches a
+// hand only when the human has that hand, and changes nothing at weight 0; layer 0 is a masked
+// copy into both poses.
+TEST_F(LayerEvaluationTest, LayerPosesFollowTheMaskTheHandsAndTheWeight) {
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_HasLeftHand = false;
+    human->m_HasRightHand = true;
+    auto* layer = Make<human::HumanPose>();
+    human::HumanPose::Construct(*layer);
+    layer->m_DoFArray[0] = 1.0f;
+    layer->m_LeftHandPose.m_DoFArray[0] = 1.0f;
+    layer->m_RightHandPose.m_DoFArray[0] = 1.0f;
+    human::HumanPoseMask everything;
+    everything.word0 = everything.word1 = ~0u;
+    human::HumanPoseMask noRoot = everything;
+    noRoot.word0 &= ~1u;
+    const struct {
+        const char* what;
+        uint32_t layerIndex;
+        float weight;
+        const human::HumanPoseMask& mask;
+        float body, left, right, baseBody;
+    } cases[] = {
+        {"layer 0 copies into both", 0, 0.0f, everything, 1, 1, 1, 1},
+        {"without the root bit", 1, 1.0f, noRoot, 1, 0, 1, 0},
+        {"with the root bit", 1, 1.0f, everything, 1, 0, 1, 1},
+        {"weight 0", 1, 0.0f, everything, 0, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        auto* pose = Make<human::HumanPose>();
+        auto* base = Make<human::HumanPose>();
+        human::HumanPose::Construct(*pose);
+        human::HumanPose::Construct(*base);
+        BlendLayerHumanPose(*human, *layer, k.mask, k.layerIndex, k.weight, false, *pose, *base);
+        EXPECT_EQ(pose->m_DoFArray[0], k.body) << k.what;
+        EXPECT_EQ(pose->m_LeftHandPose.m_DoFArray[0], k.left) << k.what;
+        EXPECT_EQ(pose->m_RightHandPose.m_DoFArray[0], k.right) << k.what;
+        EXPECT_EQ(base->m_DoFArray[0], k.baseBody) << k.what;
+    }
+}
+
 // After the first evaluation the step is moved by the pivot's horizontal travel since last
 // frame, scaled by the input's pivot factor; the pivot's height never moves the root.
 TEST_F(LayerEvaluationTest, PivotCorrectionMovesTheStepHorizontallyOnly) {

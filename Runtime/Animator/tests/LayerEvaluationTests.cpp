@@ -828,6 +828,71 @@ TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHuman
     }
 }
 
+// The first layer weighs 1 whatever its stored layer weight holds, and every value no layer
+// wrote takes its default: a leaf copied straight into the output and a blended one alike.
+TEST_F(LayerEvaluationTest, TheFirstLayerWeighsOneAndUnwrittenValuesTakeTheDefaults) {
+    ControllerConstant* c = &OneLayerController();
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 2, m_Chain);
+    set->m_ValueConstant = slots;
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 1;
+    clip->m_ConstantClip.data.Set(Make<float>(1));
+    clip->m_ConstantClip.data[0] = 3.0f;
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 1;
+    int16_t floats[] = {0, -1}; // the clip animates slot 0 only
+    set->m_ClipMaps[0].m_FloatIndex = floats;
+
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.defaultValues->m_FloatValues[0] = 1.0f;
+    binding.defaultValues->m_FloatValues[1] = 7.0f;
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    record->m_ControllerMemory->m_LayerWeights[0] = 0.0f;
+    AvatarResult* result = NewAvatarResult(*avatar, false, m_Chain);
+    result->m_DynamicValues = CreateValueArray(slots, m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.5f;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+
+    for (const float leafWeight : {1.0f, 0.5f}) {
+        leaves.m_Leaves[0] = {0, leafWeight, false, false, 0.0f};
+        result->m_DynamicValues->m_FloatValues[0] = -1.0f;
+        result->m_DynamicValues->m_FloatValues[1] = -1.0f;
+        EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+        const float animated = result->m_DynamicValues->m_FloatValues[0];
+        if (leafWeight == 1.0f)
+            EXPECT_EQ(animated, 3.0f);
+        else
+            EXPECT_GT(animated, 1.0f) << "the layer's blend reaches the output at weight 1";
+        EXPECT_EQ(result->m_DynamicValues->m_FloatValues[1], 7.0f) << leafWeight;
+    }
+}
+
 // A later layer's pose reaches the base pose only with the root bit of its mask, reaches a
 // hand only when the human has that hand, and changes nothing at weight 0; layer 0 is a masked
 // copy into both poses.

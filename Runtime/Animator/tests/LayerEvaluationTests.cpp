@@ -893,6 +893,83 @@ TEST_F(LayerEvaluationTest, TheFirstLayerWeighsOneAndUnwrittenValuesTakeTheDefau
     }
 }
 
+// An additive second layer adds its clip at its layer weight times its motion set's automatic
+// weight; at weight 0 the output is what the first layer alone gives.
+TEST_F(LayerEvaluationTest, AnAdditiveLayerOfWeightZeroChangesNothing) {
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 2;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 2;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(2));
+    for (uint32_t l = 0; l < 2; ++l) {
+        auto* layer = Make<LayerConstant>();
+        layer->m_StateMachineIndex = 0;
+        layer->m_StateMachineMotionSetIndex = l;
+        layer->m_LayerBlendingMode = l == 1 ? 1 : 0;
+        layer->m_DefaultWeight = 1.0f;
+        c->m_LayerArray[l].Set(layer);
+    }
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 1;
+    clip->m_ConstantClip.data.Set(Make<float>(1));
+    clip->m_ConstantClip.data[0] = 3.0f;
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 1;
+    int16_t floats[] = {0};
+    set->m_ClipMaps[0].m_FloatIndex = floats;
+
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    AvatarResult* result = NewAvatarResult(*avatar, false, m_Chain);
+    result->m_DynamicValues = CreateValueArray(slots, m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.5f;
+    for (uint32_t m = 0; m < 2; ++m) {
+        state.m_MotionSetOutputArray[m].m_LeafCount = 1;
+        state.m_MotionSetOutputArray[m].m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+    }
+    StateMachineMemory& memory = *record->m_ControllerMemory->m_StateMachineMemory[0];
+    const struct {
+        float layerWeight, automatic, want;
+    } cases[] = {{1.0f, 0.0f, 3.0f}, {0.0f, 1.0f, 3.0f}, {1.0f, 1.0f, 6.0f}, {0.5f, 1.0f, 4.5f}};
+    for (const auto& k : cases) {
+        record->m_ControllerMemory->m_LayerWeights[1] = k.layerWeight;
+        memory.m_MotionSetAutoWeightArray[1] = k.automatic;
+        EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+        EXPECT_FLOAT_EQ(result->m_DynamicValues->m_FloatValues[0], k.want)
+            << k.layerWeight << " x " << k.automatic;
+    }
+}
+
 // A later layer's pose reaches the base pose only with the root bit of its mask, reaches a
 // hand only when the human has that hand, and changes nothing at weight 0; layer 0 is a masked
 // copy into both poses.

@@ -49,8 +49,10 @@ void Tree::OnWillRenderObject() {
     Vector3f local(wind.x, wind.y, wind.z);
     if (auto* transform = static_cast<Transform*>(go->GetTransformComponent()))
         local = transform->InverseTransformDirection(local);
-    FastPropertyName windName;
-    windName.Init("_Wind");
+    // The name's property ID is looked up once; the registry keeps it for the process.
+    static FastPropertyName windName;
+    if (!windName.IsValid())
+        windName.Init("_Wind");
     const float value[4] = {local.x, local.y, local.z, wind.w};
     PropertyBlock* block = renderer->GetPropertyBlock();
     block->Clear();

@@ -8,6 +8,7 @@
 #include "Animation/AnimationModule.h"
 #include "Animation/AnimationState.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxBehaviour.h"
 #include "Scene/AddComponent.h"
 
@@ -54,6 +55,23 @@ TEST_F(EventFireTest, ArgumentsByParameterType) {
     EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
 }
 
+// An enumeration takes the int argument; an engine object class takes the referenced
+// object's script object, and null when the reference does not resolve.
+TEST_F(EventFireTest, EnumerationsAndEngineObjectArguments) {
+    FerroxBehaviour* target = Target();
+    ASSERT_NE(target, nullptr);
+    Receiver::s_Log.clear();
+    AnimationEvent byEnum = Event("TakesMood");
+    EXPECT_TRUE(FireAnimationEvent(byEnum, nullptr, *target));
+    AnimationEvent byObject = Event("TakesComponent");
+    byObject.objectReferenceParameter = target->GetInstanceID();
+    EXPECT_TRUE(FireAnimationEvent(byObject, nullptr, *target));
+    byObject.objectReferenceParameter = 0;
+    EXPECT_TRUE(FireAnimationEvent(byObject, nullptr, *target));
+    EXPECT_EQ(Receiver::s_Log, "Mood 5;Component Receiver;Component null;");
+    EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 0);
+}
+
 TEST_F(EventFireTest, UnsuitableSignaturesAreReportedAndNotCalled) {
     FerroxBehaviour* target = Target();
     Receiver::s_Log.clear();
@@ -71,6 +89,25 @@ TEST_F(EventFireTest, UnsuitableSignaturesAreReportedAndNotCalled) {
     AnimationEvent missing = Event("NoSuchMethod");
     EXPECT_TRUE(FireAnimationEvent(missing, nullptr, *target));
     EXPECT_EQ(log->Count("Failed to call AnimationEvent"), 3);
+}
+
+// A handler that raises is logged and the other behaviours of the game object still get the
+// call; immediate destruction is back as it was afterwards.
+TEST_F(EventFireTest, ARaisingHandlerDoesNotStopTheOthers) {
+    GameObject* go = CreateGameObject("Dancer", "Transform", nullptr);
+    auto* first = AsFerroxBehaviour(
+        AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(AddComponent(*go, ClassID_FerroxBehaviour, Class("Game", "Receiver"), nullptr),
+              nullptr);
+    Receiver::s_Log.clear();
+    const bool before = GetDisableImmediateDestruction();
+    AnimationEvent event = Event("Raises");
+    EXPECT_TRUE(FireAnimationEvent(event, nullptr, *first));
+    EXPECT_EQ(Receiver::s_Log, "Raises;Raises;");
+    EXPECT_EQ(log->Count("handler failed"), 2);
+    EXPECT_EQ(GetDisableImmediateDestruction(), before);
+    EXPECT_EQ(event.stateSender, nullptr);
 }
 
 TEST_F(EventFireTest, InactiveGameObjectsAreNotCalled) {

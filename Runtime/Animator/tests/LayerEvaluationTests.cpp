@@ -828,6 +828,225 @@ TEST_F(LayerEvaluationTest, AvatarMotionIsCommittedWithTheHumanScaleOnlyForHuman
     }
 }
 
+// The first layer weighs 1 whatever its stored layer weight holds, and every value no layer
+// wrote takes its default: a leaf copied straight into the output and a blended one alike.
+TEST_F(LayerEvaluationTest, TheFirstLayerWeighsOneAndUnwrittenValuesTakeTheDefaults) {
+    ControllerConstant* c = &OneLayerController();
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 2, m_Chain);
+    set->m_ValueConstant = slots;
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 1;
+    clip->m_ConstantClip.data.Set(Make<float>(1));
+    clip->m_ConstantClip.data[0] = 3.0f;
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 1;
+    int16_t floats[] = {0, -1}; // the clip animates slot 0 only
+    set->m_ClipMaps[0].m_FloatIndex = floats;
+
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.defaultValues->m_FloatValues[0] = 1.0f;
+    binding.defaultValues->m_FloatValues[1] = 7.0f;
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    record->m_ControllerMemory->m_LayerWeights[0] = 0.0f;
+    AvatarResult* result = NewAvatarResult(*avatar, false, m_Chain);
+    result->m_DynamicValues = CreateValueArray(slots, m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.5f;
+    MotionSetOutput& leaves = state.m_MotionSetOutputArray[0];
+    leaves.m_LeafCount = 1;
+
+    for (const float leafWeight : {1.0f, 0.5f}) {
+        leaves.m_Leaves[0] = {0, leafWeight, false, false, 0.0f};
+        result->m_DynamicValues->m_FloatValues[0] = -1.0f;
+        result->m_DynamicValues->m_FloatValues[1] = -1.0f;
+        EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+        const float animated = result->m_DynamicValues->m_FloatValues[0];
+        if (leafWeight == 1.0f)
+            EXPECT_EQ(animated, 3.0f);
+        else
+            EXPECT_GT(animated, 1.0f) << "the layer's blend reaches the output at weight 1";
+        EXPECT_EQ(result->m_DynamicValues->m_FloatValues[1], 7.0f) << leafWeight;
+    }
+}
+
+// An additive second layer adds its clip at its layer weight times its motion set's automatic
+// weight; at weight 0 the output is what the first layer alone gives.
+TEST_F(LayerEvaluationTest, AnAdditiveLayerOfWeightZeroChangesNothing) {
+    auto* machine = Make<StateMachineConstant>();
+    machine->m_MotionSetCount = 2;
+    auto* c = Make<ControllerConstant>();
+    c->m_StateMachineCount = 1;
+    c->m_StateMachineArray.Set(Make<OffsetPtr<StateMachineConstant>>(1));
+    c->m_StateMachineArray[0].Set(machine);
+    c->m_LayerCount = 2;
+    c->m_LayerArray.Set(Make<OffsetPtr<LayerConstant>>(2));
+    for (uint32_t l = 0; l < 2; ++l) {
+        auto* layer = Make<LayerConstant>();
+        layer->m_StateMachineIndex = 0;
+        layer->m_StateMachineMotionSetIndex = l;
+        layer->m_LayerBlendingMode = l == 1 ? 1 : 0;
+        layer->m_DefaultWeight = 1.0f;
+        c->m_LayerArray[l].Set(layer);
+    }
+    ControllerAnimationSet* set = CreateAnimationSet(*c, 1, m_Chain);
+    set->m_BlendCapacity = 2;
+    ValueArrayConstant* slots = CreateValueArrayConstant(kFloatType, 1, m_Chain);
+    set->m_ValueConstant = slots;
+    auto* muscle = Make<ClipMuscleConstant>();
+    new (muscle) ClipMuscleConstant();
+    auto* clip = Make<Clip>();
+    clip->m_ConstantClip.dataSize = 1;
+    clip->m_ConstantClip.data.Set(Make<float>(1));
+    clip->m_ConstantClip.data[0] = 3.0f;
+    muscle->m_Clip.Set(clip);
+    set->m_Set.m_Clips[0].m_Clip = muscle;
+    set->m_Set.m_Clips[0].m_CurveCount = 1;
+    int16_t floats[] = {0};
+    set->m_ClipMaps[0].m_FloatIndex = floats;
+
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    AvatarConstant* avatar = BuildAvatarConstant(skeleton, nullptr, nullptr, nullptr, nullptr, -1,
+                                                 math::xform{}, m_Chain);
+    AnimatorEvaluationBindings binding;
+    binding.valueConstant = slots;
+    binding.defaultValues = CreateValueArray(slots, m_Chain);
+    binding.avatar = avatar;
+    binding.controller = c;
+    binding.animationSet = set;
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    scratch->m_ControllerScratch = NewControllerScratch(*c, *avatar, *set, slots, m_Chain);
+    ClipWorkspaces* clips = CreateClipWorkspaces(*set, false, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    memory::ChainedAllocator block(4096);
+    block.AddBlock(StateBlockSize(*c, slots));
+    AvatarStateRecord* record = NewAvatarStateRecord(block);
+    record->m_ControllerMemory.Set(NewControllerStateRecord(*c, *avatar, slots, block));
+    AvatarResult* result = NewAvatarResult(*avatar, false, m_Chain);
+    result->m_DynamicValues = CreateValueArray(slots, m_Chain);
+    StateOutput& state = scratch->m_ControllerScratch->m_Outputs[0]->m_CurrentStateOutput;
+    state.m_StateTime = 0.5f;
+    for (uint32_t m = 0; m < 2; ++m) {
+        state.m_MotionSetOutputArray[m].m_LeafCount = 1;
+        state.m_MotionSetOutputArray[m].m_Leaves[0] = {0, 1.0f, false, false, 0.0f};
+    }
+    StateMachineMemory& memory = *record->m_ControllerMemory->m_StateMachineMemory[0];
+    const struct {
+        float layerWeight, automatic, want;
+    } cases[] = {{1.0f, 0.0f, 3.0f}, {0.0f, 1.0f, 3.0f}, {1.0f, 1.0f, 6.0f}, {0.5f, 1.0f, 4.5f}};
+    for (const auto& k : cases) {
+        record->m_ControllerMemory->m_LayerWeights[1] = k.layerWeight;
+        memory.m_MotionSetAutoWeightArray[1] = k.automatic;
+        EvaluateControllerLayers(binding, *input, *result, *record, *scratch, *clips);
+        EXPECT_FLOAT_EQ(result->m_DynamicValues->m_FloatValues[0], k.want)
+            << k.layerWeight << " x " << k.automatic;
+    }
+}
+
+// A later layer's pose reaches the base pose only with the root bit of its mask, reaches a
+// hand only when the human has that hand, and changes nothing at weight 0; layer 0 is a masked
+// copy into both poses.
+TEST_F(LayerEvaluationTest, LayerPosesFollowTheMaskTheHandsAndTheWeight) {
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_HasLeftHand = false;
+    human->m_HasRightHand = true;
+    auto* layer = Make<human::HumanPose>();
+    human::HumanPose::Construct(*layer);
+    layer->m_DoFArray[0] = 1.0f;
+    layer->m_LeftHandPose.m_DoFArray[0] = 1.0f;
+    layer->m_RightHandPose.m_DoFArray[0] = 1.0f;
+    human::HumanPoseMask everything;
+    everything.word0 = everything.word1 = ~0u;
+    human::HumanPoseMask noRoot = everything;
+    noRoot.word0 &= ~1u;
+    const struct {
+        const char* what;
+        uint32_t layerIndex;
+        float weight;
+        const human::HumanPoseMask& mask;
+        float body, left, right, baseBody;
+    } cases[] = {
+        {"layer 0 copies into both", 0, 0.0f, everything, 1, 1, 1, 1},
+        {"without the root bit", 1, 1.0f, noRoot, 1, 0, 1, 0},
+        {"with the root bit", 1, 1.0f, everything, 1, 0, 1, 1},
+        {"weight 0", 1, 0.0f, everything, 0, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        auto* pose = Make<human::HumanPose>();
+        auto* base = Make<human::HumanPose>();
+        human::HumanPose::Construct(*pose);
+        human::HumanPose::Construct(*base);
+        BlendLayerHumanPose(*human, *layer, k.mask, k.layerIndex, k.weight, false, *pose, *base);
+        EXPECT_EQ(pose->m_DoFArray[0], k.body) << k.what;
+        EXPECT_EQ(pose->m_LeftHandPose.m_DoFArray[0], k.left) << k.what;
+        EXPECT_EQ(pose->m_RightHandPose.m_DoFArray[0], k.right) << k.what;
+        EXPECT_EQ(base->m_DoFArray[0], k.baseBody) << k.what;
+    }
+}
+
+// After the first evaluation the step is moved by the pivot's horizontal travel since last
+// frame, scaled by the input's pivot factor; the pivot's height never moves the root.
+TEST_F(LayerEvaluationTest, PivotCorrectionMovesTheStepHorizontallyOnly) {
+    auto* skeleton = Make<skeleton::Skeleton>();
+    skeleton->m_Count = 1;
+    skeleton->m_Node.Set(Make<skeleton::Node>(1));
+    skeleton->m_ID.Set(Make<uint32_t>(1));
+    skeleton->m_Node[0].m_ParentId = -1;
+    auto* human = Make<human::Human>();
+    human::Human::Construct(*human);
+    human->m_Skeleton.Set(skeleton);
+    human->m_Scale = 2.0f;
+    AvatarConstant* avatar =
+        BuildAvatarConstant(skeleton, nullptr, nullptr, human, nullptr, -1, math::xform{}, m_Chain);
+    AvatarResult* result = NewAvatarResult(*avatar, true, m_Chain);
+    ASSERT_NE(result->m_Motion, nullptr);
+    AvatarStateRecord* state = NewAvatarStateRecord(m_Chain);
+    AvatarScratch* scratch = NewAvatarScratch(*avatar, m_Chain);
+    AvatarFrameInput* input = NewAvatarFrameInput(m_Chain);
+    input->m_FeetPivotActive = 0.5f;
+    AnimatorEvaluationBindings binding;
+    binding.avatar = avatar;
+    ClipWorkspaces none;
+    // The reset step's previous feet are both at the origin: the pivot travelled (4, 6, 2).
+    state->m_FirstEval = false;
+    state->m_Pivot = math::float4(4, 6, 2, 0);
+    EvaluateControllerLayers(binding, *input, *result, *state, *scratch, none);
+    EXPECT_EQ(result->m_Motion->m_DX.t, math::float4(2, 0, 1, 0));
+    // The scratch's avatar transform takes the step in human scale; the record waits.
+    EXPECT_EQ(scratch->m_X.t, math::float4(4, 0, 2, 0));
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(0, 0, 0, 0));
+    CommitAvatarMotion(*avatar, *input, *result, *state, *scratch);
+    EXPECT_EQ(state->m_AvatarX.t, math::float4(4, 0, 2, 0));
+}
+
 TEST_F(LayerEvaluationTest, RootMotionChainKeepsTheBoneWhereItWas) {
     // Root, hips at (0, 1, 0), the root motion bone at (0, 0, 1) below the hips.
     auto* skeleton = Make<skeleton::Skeleton>();

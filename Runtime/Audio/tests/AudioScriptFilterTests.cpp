@@ -14,6 +14,7 @@
 #include "Ferrox/FerroxBehaviour.h"
 #include "Ferrox/ScriptBehaviourModules.h"
 #include "Ferrox/ScriptingWrappers.h"
+#include "Ferrox/tests/BridgeTestImage.h"
 #include "Ferrox/tests/BridgeTestSupport.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
@@ -42,6 +43,7 @@ protected:
         m_Manager->AwakeFromLoad(kDefaultAwakeFromLoad);
     }
     void TearDown() override {
+        bridgetest::Painter::s_AudioThrows = false;
         if (m_Object != nullptr)
             DestroyObjectHighLevel(m_Object);
         if (m_Clip != nullptr)
@@ -116,6 +118,22 @@ TEST_F(AudioScriptFilterTest, AScriptThatDoublesEverySampleDoublesTheOutput) {
     static_cast<audiokit::DSP*>(m_Painter->GetAudioCustomFilterDSP())->GetBypass(&bypass);
     EXPECT_FALSE(bypass);
     EXPECT_TRUE(m_Painter->GetEnabled());
+    EXPECT_FLOAT_EQ(PullFirst(), 0.5f);
+}
+
+// A script that raises has its exception logged every block, and the block keeps the sound the
+// kit gave it (not the samples the script changed before raising); the filter goes on running.
+TEST_F(AudioScriptFilterTest, AThrowingScriptIsLoggedEveryBlockAndPassesTheSound) {
+    Build();
+    ASSERT_NE(m_Painter->GetAudioCustomFilterDSP(), nullptr);
+    EngineLogCapture log;
+    bridgetest::Painter::s_AudioThrows = true;
+    EXPECT_FLOAT_EQ(PullFirst(), 0.25f);
+    const int once = log.Count("filter failed");
+    EXPECT_GE(once, 1);
+    EXPECT_FLOAT_EQ(PullFirst(), 0.25f);
+    EXPECT_GT(log.Count("filter failed"), once);
+    bridgetest::Painter::s_AudioThrows = false;
     EXPECT_FLOAT_EQ(PullFirst(), 0.5f);
 }
 

@@ -346,6 +346,8 @@ void Painter::OnAudioFilterRead(ferrox::ArrayRef<float> data, std::int32_t chann
     for (float& sample : data)
         sample *= static_cast<float>(channels);
     Lifecycle::s_Log += "OnAudioFilterRead;";
+    if (s_AudioThrows)
+        ferrox::RaiseArgument("filter failed");
 }
 void Painter::OnCollisionEnter(Collision* collision) {
     Lifecycle::s_Log +=
@@ -393,6 +395,17 @@ void Receiver::TakesString(System::String* value) {
 void Receiver::TakesObject(System::Object* value) {
     s_Log += "Object " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
 }
+void Receiver::Raises() {
+    s_Log += "Raises;";
+    ferrox::RaiseArgument("handler failed");
+}
+void Receiver::TakesMood(Mood value) {
+    s_Log += "Mood " + std::to_string(static_cast<std::int32_t>(value)) + ";";
+}
+void Receiver::TakesComponent(Component* value) {
+    s_Log +=
+        "Component " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
+}
 void Receiver::TakesPlain(Plain* value) {
     s_Log += "Plain " + (value != nullptr ? value->GetClass()->name : std::string("null")) + ";";
 }
@@ -427,10 +440,13 @@ FERROX_DESCRIBE(Receiver) {
     FERROX_METHOD(builder, TakesBool);
     FERROX_METHOD(builder, TakesString);
     FERROX_METHOD(builder, TakesObject);
+    FERROX_METHOD(builder, TakesMood);
+    FERROX_METHOD(builder, TakesComponent);
     FERROX_METHOD(builder, TakesPlain);
     FERROX_METHOD(builder, TakesVector);
     FERROX_METHOD(builder, TakesTwo);
     FERROX_METHOD(builder, TakesNothing);
+    FERROX_METHOD(builder, Raises);
     FERROX_METHOD(builder, OnTestInt);
     FERROX_METHOD(builder, OnTestBool);
     FERROX_METHOD(builder, OnTestFloat);
@@ -494,6 +510,7 @@ void RegisterGameImage(ferrox::Image& image) {
     ferrox::RegisterClass<NewedAsset>(image, ns);
     ferrox::RegisterInterface<IPaintable>(image, ns);
     ferrox::RegisterClass<Painter>(image, ns);
+    ferrox::RegisterEnum<Mood>(image, ns);
     ferrox::RegisterClass<Receiver>(image, ns);
     ferrox::RegisterClass<Messenger>(image, ns);
     ferrox::RegisterClass<MessengerChild>(image, ns);

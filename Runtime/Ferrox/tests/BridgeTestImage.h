@@ -321,6 +321,8 @@ public:
     void OnCollisionEnter(Collision* collision);
     static inline bool s_GUIThrows = false;
     static inline bool s_UseEvent = false;
+    // OnAudioFilterRead raises after it changed the samples.
+    static inline bool s_AudioThrows = false;
 };
 
 // Handlers of the messages whose support the game object records; the derived class adds the
@@ -342,6 +344,10 @@ public:
     void OnAnimatorIK(std::int32_t) {}
 };
 
+// An enumeration parameter type of the receivers.
+enum class Mood : std::int32_t { Calm = 0, Alert = 5 };
+FERROX_ENUM(Mood);
+
 // Receivers of one argument of every kind; record what they got into s_Log.
 class Receiver : public FerroxBehaviour {
     FERROX_CLASS(Receiver, FerroxBehaviour)
@@ -353,10 +359,13 @@ public:
     void TakesBool(bool value);
     void TakesString(System::String* value);
     void TakesObject(System::Object* value);
+    void TakesMood(Mood value);
+    void TakesComponent(Component* value);
     void TakesPlain(Plain* value);
     void TakesVector(OndraEngine::Vector3 value);
     void TakesTwo(std::int32_t, std::int32_t) { s_Log += "Two;"; }
     void TakesNothing() { s_Log += "Nothing;"; }
+    void Raises();
     // Engine messages of the tests.
     void OnTestInt(std::int32_t value);
     void OnTestBool(bool value);

@@ -122,6 +122,38 @@ TEST(CarveMesh, MergesOnlyConvexPairs) {
     (void)c;
 }
 
+// Finishing keeps only the vertices the polygons use, numbered by first use, and names the
+// polygon across each shared edge (index + 1) in the slot of that edge on both sides.
+TEST(CarveMesh, FinishCompactsVerticesAndLinksSharedEdges) {
+    CarveMesh m;
+    m.Init(1.0f / 512);
+    for (const CarveVec& v : std::vector<CarveVec>{
+             {9, 0, 9}, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {1, 0, 0}}) // vertex 0 is unused
+        ASSERT_TRUE(m.AddVertex(v));
+    const uint16_t first[] = {1, 2, 3};
+    const uint16_t second[] = {1, 3, 4};
+    m.AddPolygon(first, 5, 3);
+    m.AddPolygon(second, 6, 3);
+    m.Finish();
+    ASSERT_EQ(m.GetVertices().size(), 4u);
+    EXPECT_EQ(m.GetVertices()[0].z, 0.0f);
+    EXPECT_EQ(m.GetVertices()[3].x, 1.0f);
+    EXPECT_EQ(m.GetVertices()[3].z, 0.0f);
+    const CarvePoly& a = m.GetPolygons()[0];
+    const CarvePoly& b = m.GetPolygons()[1];
+    EXPECT_EQ(a.verts[0], 0);
+    EXPECT_EQ(b.verts[2], 3);
+    // The edge 3 -> 1 of the first (slot 2) is the edge 1 -> 3 of the second (slot 0).
+    const uint16_t none[] = {0, 0};
+    EXPECT_EQ(a.neighbours[2], 2);
+    EXPECT_EQ(b.neighbours[0], 1);
+    EXPECT_EQ(std::vector<uint16_t>(a.neighbours, a.neighbours + 2),
+              std::vector<uint16_t>(none, none + 2));
+    EXPECT_EQ(std::vector<uint16_t>(b.neighbours + 1, b.neighbours + 3),
+              std::vector<uint16_t>(none, none + 2));
+    EXPECT_EQ(m.GetSources(), (std::vector<int32_t>{5, 6}));
+}
+
 TEST(CarveMesh, StopsWhenVertexIndicesRunOut) {
     CarveMesh m;
     m.Init(1.0f / 512);

@@ -274,6 +274,40 @@ TEST_F(TerrainColliderTest, TreeCapsulesTakeThePrefabSizes) {
     EXPECT_EQ(GetDynamicsScene()->GetActorCount(), actors - 2);
 }
 
+// Only the terrain data's farewell (256) drops the shape, and with it the tree actors; other
+// changes of the data leave both standing.
+TEST_F(TerrainColliderTest, OnlyTheFarewellOfTheDataDropsShapeAndTrees) {
+    TerrainData* data = NewData([](int, int) { return 0; }, Vector3f(4, 10, 4));
+    GameObject* prefab = CreateGameObject("tree", "Transform", nullptr);
+    AddComponentByName(*prefab, "CapsuleCollider", nullptr);
+    TreePrototype prototype;
+    prototype.prefab = PPtr<GameObject>(prefab);
+    data->GetTreeDatabase().m_TreePrototypes.push_back(prototype);
+    TreeInstance tree;
+    tree.position = Vector3f(0.5f, 0, 0.5f);
+    tree.widthScale = tree.heightScale = 1;
+    tree.index = 0;
+    data->GetTreeDatabase().m_TreeInstances.push_back(tree);
+    GameObject* go = Terrain(data, Vector3f(0, 0, 0));
+    data->AddUser(go);
+    auto* collider = Get<TerrainCollider>(go);
+    physkit::Shape* shape = collider->GetShape();
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(collider->GetTreeShapes().size(), 1u);
+    const int actors = GetDynamicsScene()->GetActorCount();
+    for (int flags : {kTerrainHeightmap, kTerrainFlushEverythingImmediately}) {
+        data->NotifyUsers(flags);
+        EXPECT_EQ(collider->GetShape(), shape) << flags;
+        EXPECT_EQ(collider->GetTreeShapes().size(), 1u) << flags;
+        EXPECT_EQ(GetDynamicsScene()->GetActorCount(), actors) << flags;
+    }
+    data->NotifyUsers(kTerrainWillBeDestroyed);
+    EXPECT_EQ(collider->GetShape(), nullptr);
+    EXPECT_TRUE(collider->GetTreeShapes().empty());
+    EXPECT_EQ(collider->GetLinkedHeightmap(), nullptr);
+    EXPECT_EQ(GetDynamicsScene()->GetActorCount(), actors - 2);
+}
+
 TEST_F(TerrainColliderTest, SerializedFormHasNoMaterialAndReadsBack) {
     TerrainData* data = NewData([](int, int) { return 0; }, Vector3f(1, 10, 1));
     GameObject* go = Terrain(data, Vector3f(0, 0, 0));

@@ -35,7 +35,8 @@ TEST_F(IntermediateRendererTest, InitialisationStoresLayerSubMeshBoundsAndFlags)
     struct Case {
         int layer, subMesh, storedLayer, storedSubMesh;
     };
-    for (const Case c : {Case{40, 5, 0, 0}, Case{31, 1, 31, 1}, Case{3, -1, 3, 0}}) {
+    for (const Case c :
+         {Case{40, 5, 0, 0}, Case{31, 1, 31, 1}, Case{3, -1, 3, 0}, Case{-1, 0, 0, 0}}) {
         MeshIntermediateRenderer* r =
             DrawMeshIntermediate(m_Matrix, &mesh, 77, c.layer, false, true, c.subMesh, nullptr);
         EXPECT_EQ(r->GetLayer(), c.storedLayer);
@@ -53,7 +54,7 @@ TEST_F(IntermediateRendererTest, InitialisationStoresLayerSubMeshBoundsAndFlags)
         EXPECT_FLOAT_EQ(world.center.x, 11.0f);
         EXPECT_FLOAT_EQ(world.extent.z, 3.0f);
     }
-    EXPECT_EQ(GetSceneIntermediateRenderers().Size(), 3u);
+    EXPECT_EQ(GetSceneIntermediateRenderers().Size(), 4u);
     EXPECT_EQ(GetSceneIntermediateRenderers().GetNodes()[0].bounds.center.x, 11.0f);
 }
 

@@ -45,6 +45,9 @@ void CleanupConstantStringPool() {
 }
 
 void ConstantString::Assign(const char* text, MemLabelId label) {
+    // The text may be this handle's own characters (a name set from itself): a copy keeps the
+    // block alive until the new value has been made from it.
+    const ConstantString previous(*this);
     Release();
     if (text == nullptr)
         return;

@@ -69,6 +69,25 @@ TEST(ConstantString, CopiesShareOneBlockFreedUnderItsLabelWithTheLast) {
     EXPECT_EQ(Allocated(kMemTexture), before);
 }
 
+// A name assigned its own text (the only holder of the block, or one of two) keeps the text
+// and leaves one block per distinct value behind, nothing leaked.
+TEST(ConstantString, AssigningItsOwnTextKeepsIt) {
+    const size_t before = Allocated(kMemString);
+    {
+        ConstantString name;
+        name.Assign("Agent Nightjar", kMemString);
+        name.Assign(name.c_str(), kMemString);
+        EXPECT_STREQ(name.c_str(), "Agent Nightjar");
+        EXPECT_EQ(name.GetRefCount(), 1);
+        ConstantString copy(name);
+        name.Assign(copy.c_str() + 6, kMemString);
+        EXPECT_STREQ(name.c_str(), "Nightjar");
+        EXPECT_STREQ(copy.c_str(), "Agent Nightjar");
+        EXPECT_EQ(copy.GetRefCount(), 1);
+    }
+    EXPECT_EQ(Allocated(kMemString), before);
+}
+
 TEST(ConstantString, CopiesOnManyThreadsKeepTheCountRight) {
     ConstantString name;
     name.Assign("Shared Name", kMemString);

@@ -683,7 +683,7 @@ const uint8_t* UploadProgramUniforms(UniformCacheGLES& cache, const GpuProgramPa
             if (isVector) {
                 if (p.type == 1)
                     for (int c = 0; c < 4; ++c) {
-                        const int32_t whole = int32_t(value[c]);
+                        const int32_t whole = TruncateToGLint(value[c]);
                         std::memcpy(&value[c], &whole, sizeof(whole));
                     }
                 gUniformBlockWriter->WriteBlock(selected[b], p.gpuIndex, value,

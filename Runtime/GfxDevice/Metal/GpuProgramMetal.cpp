@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -68,16 +69,36 @@ MetalLibraryRef MetalCompileLibrary(const std::string& source) {
     return library;
 }
 
-bool GpuProgramMetal::MakeFunction(int index, const std::string& source, const std::string& entry) {
-    MetalLibraryRef library = MetalCompileLibrary(source);
-    if (!library)
-        return false;
-    m_Functions[index] = library->newFunctionWithName(entry);
-    if (!m_Functions[index]) {
+namespace {
+
+// A library that failed to compile has no functions: asking it for the entry point reports the
+// missing entry point like a library without that function.
+MetalFunctionRef EntryPoint(const MetalLibraryRef& library, const std::string& entry) {
+    MetalFunctionRef function = library ? library->newFunctionWithName(entry) : nullptr;
+    if (!function)
         PrintConsole("Metal: Failed to get shader entry point '%s'\n", entry.c_str());
-        return false;
-    }
-    return true;
+    return function;
+}
+
+// Float to integer as the value types store them: truncation toward zero, saturated at the
+// type's range, NaN as 0 (a plain conversion of such values is undefined).
+template <class Int> Int TruncateSaturated(float value) {
+    if (!(value == value))
+        return 0;
+    constexpr float low = float(std::numeric_limits<Int>::min());
+    if (value <= low)
+        return std::numeric_limits<Int>::min();
+    // The largest 32-bit integer is not a float; 2^31 is the first value past the range.
+    if (value >= -low)
+        return std::numeric_limits<Int>::max();
+    return Int(value);
+}
+
+} // namespace
+
+bool GpuProgramMetal::MakeFunction(int index, const std::string& source, const std::string& entry) {
+    m_Functions[index] = EntryPoint(MetalCompileLibrary(source), entry);
+    return m_Functions[index] != nullptr;
 }
 
 GpuProgramMetal* CreateGpuProgramMetal(const char* text) {
@@ -101,13 +122,9 @@ GpuProgramMetal* CreateGpuProgramMetalFromSource(int stage, const std::string& s
 
 GpuProgramMetal* CreateGpuProgramMetalFromLibrary(int stage, const MetalLibraryRef& library,
                                                   const std::string& entry) {
-    if (!library)
+    MetalFunctionRef function = EntryPoint(library, entry);
+    if (!function)
         return nullptr;
-    MetalFunctionRef function = library->newFunctionWithName(entry);
-    if (!function) {
-        PrintConsole("Metal: Failed to get shader entry point '%s'\n", entry.c_str());
-        return nullptr;
-    }
     auto* program = new GpuProgramMetal(stage, std::string());
     const_cast<MetalFunctionRef&>(program->Function(0)) = std::move(function);
     return program;
@@ -178,7 +195,7 @@ int MetalWritePropertyVector(uint8_t* region, int type, const float* value, int 
     switch (type) {
     case 1:
         for (int i = 0; i < count; ++i) {
-            const int32_t v = int32_t(value[i]);
+            const int32_t v = TruncateSaturated<int32_t>(value[i]);
             std::memcpy(region + 4 * i, &v, 4);
         }
         return 4 * count;
@@ -194,7 +211,7 @@ int MetalWritePropertyVector(uint8_t* region, int type, const float* value, int 
         return 2 * count;
     case 4:
         for (int i = 0; i < count; ++i) {
-            const int16_t v = int16_t(value[i]);
+            const int16_t v = TruncateSaturated<int16_t>(value[i]);
             std::memcpy(region + 2 * i, &v, 2);
         }
         return 2 * count;

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -39,11 +40,14 @@ bool IsOrdinary(int id) {
     return id != -1 && (uint32_t(id) & kShaderPropBuiltinMask) == 0;
 }
 
+// Truncated toward zero, then clamped. A value that is not a number counts as 0, and the
+// bounds are compared in double precision: a float conversion of NaN, or of a value at or past
+// 2^31, to int is undefined and would hand the device an index outside its tables.
 int ClampInt(float value, int lo, int hi) {
-    const float truncated = value >= 0.0f ? std::floor(value) : std::ceil(value);
-    if (truncated < float(lo))
+    const double truncated = std::isnan(value) ? 0.0 : std::trunc(double(value));
+    if (truncated < double(lo))
         return lo;
-    if (truncated > float(hi))
+    if (truncated > double(hi))
         return hi;
     return int(truncated);
 }
@@ -564,7 +568,9 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
     device.SetDepthState(handles.depth);
     device.SetRasterState(handles.raster);
     if (g_ApplyStencil)
-        device.SetStencilState(handles.stencil, int(state.stencilRef.Resolve(sheet)));
+        device.SetStencilState(handles.stencil,
+                               state.stencilRef.ResolveInt(sheet, std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
     if (!device.IsShaderActive(kShaderFragment) && combiners.object != nullptr)
         device.SetTextureCombiners(combiners, &sheet);
     return vertexVariant != nullptr ? &vertexVariant->GetChannels() : &channels;

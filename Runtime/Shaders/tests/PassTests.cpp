@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,42 @@ TEST_F(PassTest, PropertyValuesAreTruncatedAndClamped) {
     EXPECT_EQ(r.alphaFunc, 0);
     EXPECT_EQ(r.writeMask, uint8_t(300));
     EXPECT_EQ(r.depthBias, -1);
+}
+
+// A property that holds NaN counts as 0 and one past the integer range stops at the setting's
+// bound, so every resolved setting stays inside its range whatever a material holds.
+TEST_F(PassTest, ValuesThatAreNotNumbersOrPastTheIntegerRangeStayInRange) {
+    const int value = Intern("_PassOddValue");
+    struct Case {
+        float value;
+        int blend, depthBias, stencilRef;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {nan, 0, 0, 0},
+        {2147483648.0f, 10, 0x7FFFFFFF, std::numeric_limits<int>::max()},
+        {inf, 10, 0x7FFFFFFF, std::numeric_limits<int>::max()},
+        {-inf, 0, -0x7FFFFFFF, std::numeric_limits<int>::min()},
+        {-7.9f, 0, -7, -7},
+    };
+    for (const Case& c : cases) {
+        sheet.SetFloat(value, c.value);
+        Pass pass(kPassNormal);
+        pass.state.srcColor = FloatValue{0, value};
+        pass.state.offsetUnits = FloatValue{0, value};
+        pass.state.stencilRef = FloatValue{0, value};
+        const ResolvedPassStates r = pass.state.Resolve(sheet);
+        EXPECT_EQ(r.srcColor, c.blend) << c.value;
+        EXPECT_EQ(r.depthBias, c.depthBias) << c.value;
+        const size_t before = device.CallsNamed("SetStencilState").size();
+        pass.ApplyPass(0, sheet);
+        const auto calls = device.CallsNamed("SetStencilState");
+        ASSERT_EQ(calls.size(), before + 1);
+        const std::string& arguments = calls.back().arguments;
+        EXPECT_EQ(arguments.substr(arguments.rfind(' ') + 1), std::to_string(c.stencilRef))
+            << c.value;
+    }
 }
 
 TEST_F(PassTest, StateKeysAndDeviceStateSets) {

@@ -15,12 +15,14 @@
 #include "Testing/LogCapture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -246,6 +248,32 @@ void main() { gl_FragColor = vec4(float(_Count)); }
         gGL.glGetUniformiv(gl, location, &read);
         EXPECT_EQ(read, c.expected) << c.value;
     }
+}
+
+// Integer members of a uniform block are written as the cache writes integer uniforms:
+// truncated, saturated at the integer range, NaN as 0.
+TEST_F(GlslProgramTest, IntegerBlockMembersTruncateAndSaturate) {
+    struct RecordingBlocks : UniformBlockWriterGLES {
+        std::vector<int32_t> written;
+        int SelectBlock(int, int, int) override { return 0; }
+        bool WriteBlock(int, int, const void* data, int size) override {
+            written.resize(size_t(size) / 4);
+            std::memcpy(written.data(), data, written.size() * 4);
+            return true;
+        }
+        void CommitBlocks() override {}
+        void ClearBindings() override {}
+    } blocks;
+    SetUniformBlockWriterGLES(&blocks);
+    GpuProgramParameters params;
+    const int cb = params.AddConstantBuffer("ondra_Counts", 16, 0);
+    params.AddVectorParam(0, 1, 4, "_Counts", cb, nullptr);
+    const float values[4] = {-2.9f, std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e20f};
+    UniformCacheGLES cache;
+    UploadProgramUniforms(cache, params, reinterpret_cast<const uint8_t*>(values));
+    SetUniformBlockWriterGLES(nullptr);
+    EXPECT_EQ(blocks.written, (std::vector<int32_t>{-2, 0, std::numeric_limits<int32_t>::max(),
+                                                    std::numeric_limits<int32_t>::min()}));
 }
 
 TEST_F(GlslProgramTest, VertexTexturesWithoutVertexUnitsFail) {

@@ -7,6 +7,7 @@
 #include "Testing/LogCapture.h"
 
 #include <cstring>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -513,6 +514,49 @@ TEST_F(MetalDrawTest, AVertexTextWithoutAPositionOutputNeverGetsFog) {
     EXPECT_EQ(other->Stage(), kShaderFragment);
 }
 
+// A text that does not compile prints the compiler's message and the source, then the missing
+// entry point (the failed library has no functions); a translated program stays and is not
+// supported, a program from source is not made at all.
+TEST_F(MetalDrawTest, ACompileErrorPrintsTheErrorTheSourceAndTheMissingEntryPoint) {
+    const std::string body = "#error does not compile\n";
+    const auto printed = [](const EngineLogCapture& log) {
+        std::string all;
+        for (const CapturedConsoleLine& line : log.Console())
+            all += line.text;
+        return all;
+    };
+    {
+        EngineLogCapture log;
+        std::unique_ptr<GpuProgramMetal> program(
+            CreateGpuProgramMetal(("metal_vs\n" + body).c_str()));
+        ASSERT_NE(program, nullptr);
+        EXPECT_TRUE(program->notSupported);
+        EXPECT_EQ(program->Stage(), kShaderVertex);
+        const std::string text = printed(log);
+        const size_t error = text.find("error: the text asks to fail\n\n\n");
+        const size_t source = text.find(body);
+        const size_t entry = text.find("Metal: Failed to get shader entry point 'xlatMtlMain'\n");
+        ASSERT_NE(error, std::string::npos) << text;
+        ASSERT_NE(source, std::string::npos) << text;
+        ASSERT_NE(entry, std::string::npos) << text;
+        EXPECT_LT(error, source);
+        EXPECT_LT(source, entry);
+        EXPECT_EQ(text.find("metal_vs"), std::string::npos) << "the kind line is not compiled";
+    }
+    {
+        EngineLogCapture log;
+        EXPECT_EQ(CreateGpuProgramMetalFromSource(kShaderFragment, body, "ffMain"), nullptr);
+        EXPECT_NE(printed(log).find("Metal: Failed to get shader entry point 'ffMain'\n"),
+                  std::string::npos);
+    }
+    {
+        EngineLogCapture log;
+        EXPECT_EQ(CreateGpuProgramMetalFromLibrary(kShaderFragment, nullptr, "ffMain"), nullptr);
+        EXPECT_NE(printed(log).find("Metal: Failed to get shader entry point 'ffMain'\n"),
+                  std::string::npos);
+    }
+}
+
 TEST_F(MetalDrawTest, PatchedFogTextsPassTheCompiler) {
     GetMetalRecorder().checkSourcesWithClang = true;
     ProgramPair programs;
@@ -620,6 +664,42 @@ TEST(MetalValueWrites, TypesTakeTheirSizes) {
     const float m[16] = {1};
     EXPECT_EQ(MetalWritePropertyMatrix(region, true, m), 32);
     EXPECT_EQ(MetalWritePropertyMatrix(region, false, m), 64);
+}
+
+// Int and short components truncate toward zero; values past the type's range stop at its ends
+// and NaN stores 0, whatever a material holds.
+TEST(MetalValueWrites, IntegerTypesTruncateAndSaturate) {
+    struct Case {
+        float value;
+        int32_t asInt;
+        int16_t asShort;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {2.9f, 2, 2},
+        {-2.9f, -2, -2},
+        {40000.0f, 40000, 32767},
+        {-40000.0f, -40000, -32768},
+        {-32768.0f, -32768, -32768},
+        {3.0e9f, 2147483647, 32767},
+        {-3.0e9f, -2147483647 - 1, -32768},
+        {std::numeric_limits<float>::infinity(), 2147483647, 32767},
+        {nan, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const float v[4] = {c.value, c.value, c.value, c.value};
+        uint8_t region[16] = {};
+        ASSERT_EQ(MetalWritePropertyVector(region, 1, v, 4), 16);
+        int32_t ints[4];
+        std::memcpy(ints, region, sizeof ints);
+        EXPECT_EQ(ints[0], c.asInt) << c.value;
+        EXPECT_EQ(ints[3], c.asInt) << c.value;
+        ASSERT_EQ(MetalWritePropertyVector(region, 4, v, 4), 8);
+        int16_t shorts[4];
+        std::memcpy(shorts, region, sizeof shorts);
+        EXPECT_EQ(shorts[0], c.asShort) << c.value;
+        EXPECT_EQ(shorts[3], c.asShort) << c.value;
+    }
 }
 
 } // namespace

@@ -182,6 +182,8 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
             if (effect->IsVisible())
                 effect->DoPass(SettingsOf(config, *effect), source, sourceDepth, pass);
         destination->SetAsDestination();
+        const float cellX = x;
+        x += static_cast<float>(cellW); // every pass keeps its cell, drawn or not
         if (T == nullptr || maxW == 0)
             continue;
         const float thumbW = static_cast<float>(cellW - 2) * static_cast<float>(T->get_width()) /
@@ -189,14 +191,13 @@ void PostProcessProgram::ExecuteDebug(PostProcessConfiguration* config,
         const float thumbH =
             static_cast<float>(T->get_height()) / static_cast<float>(T->get_width()) * thumbW;
         // Whole pixels, truncated.
-        GL::Viewport(OndraEngine::Rect(static_cast<float>(static_cast<int>(x)), 0.0f,
+        GL::Viewport(OndraEngine::Rect(static_cast<float>(static_cast<int>(cellX)), 0.0f,
                                        static_cast<float>(static_cast<int>(thumbW)),
                                        static_cast<float>(static_cast<int>(thumbH))));
         SetMaterialTexture(_debugMaterial.Get(), "_MainTex", T);
         SetMaterialVector(_debugMaterial.Get(), "_MainTex_ST", 1.0f, 1.0f, 0.0f, 0.0f);
         _debugMaterial->SetPass(static_cast<int>(debugOutput));
         DrawUnitQuad();
-        x += static_cast<float>(cellW);
     }
 }
 

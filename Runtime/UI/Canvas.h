@@ -174,16 +174,16 @@ template <class TransferFunction> void Canvas::Transfer(TransferFunction& transf
     Behaviour::Transfer(transfer);
     if constexpr (requires { transfer.SetVersion(2); })
         transfer.SetVersion(2);
-    transfer.Transfer(m_RenderMode, "m_RenderMode", kMetaPlainSetting);
+    transfer.Transfer(m_RenderMode, "m_RenderMode");
     std::int32_t camera = m_Camera.GetInstanceID();
     TransferObjectReference(transfer, camera, "PPtr<Camera>", "m_Camera", kMetaPlainSetting);
     m_Camera.SetInstanceID(camera);
-    transfer.Transfer(m_PlaneDistance, "m_PlaneDistance", kMetaPlainSetting);
-    transfer.Transfer(m_PixelPerfect, "m_PixelPerfect", kMetaPlainSetting);
-    transfer.Transfer(m_ReceivesEvents, "m_ReceivesEvents", kMetaPlainSetting);
-    transfer.Transfer(m_OverrideSorting, "m_OverrideSorting", kMetaPlainSetting);
-    transfer.Transfer(m_OverridePixelPerfect, "m_OverridePixelPerfect", kMetaPlainSetting);
+    transfer.Transfer(m_PlaneDistance, "m_PlaneDistance");
+    transfer.Transfer(m_PixelPerfect, "m_PixelPerfect");
+    transfer.Transfer(m_ReceivesEvents, "m_ReceivesEvents");
+    transfer.Transfer(m_OverrideSorting, "m_OverrideSorting");
+    transfer.Transfer(m_OverridePixelPerfect, "m_OverridePixelPerfect");
     transfer.Align();
-    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID", kMetaPlainSetting);
-    transfer.Transfer(m_SortingOrder, "m_SortingOrder", kMetaPlainSetting);
+    transfer.Transfer(m_SortingLayerID, "m_SortingLayerID");
+    transfer.Transfer(m_SortingOrder, "m_SortingOrder");
 }

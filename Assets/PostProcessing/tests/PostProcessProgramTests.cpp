@@ -579,4 +579,36 @@ TEST_F(PostProcessProgramTest, DebugViewDrawsOneThumbnailPerPass) {
     EXPECT_EQ(next, expected.size()) << (next < expected.size() ? expected[next] : "");
 }
 
+// A pass whose uber texture is gone draws no thumbnail but keeps its cell: the later thumbnails
+// stay at their pass's place.
+TEST_F(PostProcessProgramTest, DebugViewKeepsTheCellOfAPassWithoutATexture) {
+    HeldScriptObjects held;
+    PostProcessConfiguration& config = held.Make<PostProcessConfiguration>();
+    config.AddComponent<BloomPostEffectSettings>().blurQuality =
+        BloomPostEffectSettings::BlurQuality::Medium;
+    PostProcessProgram program(ScriptShader(compose), &config, nullptr);
+    ASSERT_EQ(program.MaxPassCount(), 5);
+    const auto& ubers = program.TextureManager().UberTextures();
+    ASSERT_EQ(ubers.size(), 2u);
+    RenderTexture* kept = NativeRenderTexture(ubers[0]->Texture());
+    DestroySingleObject(NativeRenderTexture(ubers[1]->Texture()));
+    ASSERT_EQ(ubers[1]->Texture(), nullptr);
+    auto source = Source();
+    auto window = RenderTextureWrapper::WrapSingleRenderTexture(960, 640);
+    device.ClearCalls();
+    program.ExecuteDebug(&config, source.get(), nullptr, window.get(), DebugOutput::Color);
+    const int cellW = 960 / 5;
+    const float w = float(cellW - 2);
+    const float h = float(kept->GetHeight()) / float(kept->GetWidth()) * w;
+    std::vector<std::string> expected;
+    for (int pass : {0, 2, 4})
+        expected.push_back(std::to_string(pass * cellW) + ", 0, " + std::to_string(int(w)) + ", " +
+                           std::to_string(int(h)));
+    std::vector<std::string> thumbnails;
+    for (const RecordedGfxCall& call : device.CallsNamed("SetViewport"))
+        if (call.arguments.find(", 0, " + std::to_string(int(w)) + ", ") != std::string::npos)
+            thumbnails.push_back(call.arguments);
+    EXPECT_EQ(thumbnails, expected);
+}
+
 } // namespace

@@ -183,6 +183,83 @@ TEST_F(GUIStyleDrawingTest, StateChoiceFollowsBackgrounds) {
     }
 }
 
+// The flags come from the pointer, the clip area, the hot and keyboard controls; each state has
+// its own background, so the drawn texture tells which state was chosen.
+TEST_F(GUIStyleDrawingTest, DrawWithStateDerivesFlagsAndTooltips) {
+    Texture2D* normal = NewTexture(4, 4);
+    Texture2D* hover = NewTexture(4, 4);
+    Texture2D* active = NewTexture(4, 4);
+    Texture2D* focused = NewTexture(4, 4);
+    GUIStyle style;
+    style.m_Normal.m_Background = PPtr<Texture2D>(normal);
+    style.m_Hover.m_Background = PPtr<Texture2D>(hover);
+    style.m_Active.m_Background = PPtr<Texture2D>(active);
+    style.m_Focused.m_Background = PPtr<Texture2D>(focused);
+    const GUIContent content = Content("x", nullptr, "tip");
+    const Rectf rect(10, 10, 50, 20);
+    constexpr int32_t kID = 5;
+    struct Case {
+        const char* what;
+        Vector2f mouse;
+        bool clipInside, enabled, focusShown;
+        int32_t hot, keyboard;
+        Texture2D* expected;
+        bool ownsMouse, hoverTip, focusTip;
+    } cases[] = {
+        {"over, nothing hot", {20, 15}, true, true, true, 0, 0, hover, true, true, false},
+        {"over, outside the clip area",
+         {20, 15},
+         false,
+         true,
+         true,
+         0,
+         0,
+         normal,
+         false,
+         false,
+         false},
+        {"over and hot", {20, 15}, true, true, true, kID, 0, active, true, true, false},
+        {"over, another control hot", {20, 15}, true, true, true, 9, 0, normal, true, true, false},
+        {"hot, pointer away", {200, 200}, true, true, true, kID, 0, normal, false, true, false},
+        {"hot, over but clipped", {20, 15}, false, true, true, kID, 0, normal, false, true, false},
+        {"right edge is outside", {60, 15}, true, true, true, 0, 0, normal, false, false, false},
+        {"keyboard focus", {200, 200}, true, true, true, 0, kID, focused, false, false, true},
+        {"focus not shown", {200, 200}, true, true, false, 0, kID, normal, false, false, false},
+        {"disabled, over and hot",
+         {20, 15},
+         true,
+         false,
+         true,
+         kID,
+         kID,
+         normal,
+         true,
+         true,
+         false},
+    };
+    for (const Case& c : cases) {
+        m_Event.mousePosition = c.mouse;
+        m_State->clip.mouseInside = c.clipInside;
+        m_State->enabled = c.enabled;
+        m_State->focusShown = c.focusShown;
+        m_State->shared->hotControl = c.hot;
+        m_State->keyboardControl = c.keyboard;
+        m_State->guiOwnsMouse = false;
+        m_State->hoverTooltip.reset();
+        m_State->focusTooltip.reset();
+        m_Renderer.textures.clear();
+        style.DrawWithState(*m_State, rect, content, kID, false);
+        ASSERT_EQ(m_Renderer.textures.size(), 1u) << c.what;
+        EXPECT_EQ(m_Renderer.textures[0].texture, c.expected) << c.what;
+        EXPECT_EQ(m_State->guiOwnsMouse, c.ownsMouse) << c.what;
+        EXPECT_EQ(m_State->hoverTooltip != nullptr, c.hoverTip) << c.what;
+        EXPECT_EQ(m_State->focusTooltip != nullptr, c.focusTip) << c.what;
+    }
+    m_State->shared->hotControl = 0;
+    m_State->keyboardControl = 0;
+    m_State->enabled = true;
+}
+
 TEST_F(GUIStyleDrawingTest, DisabledGUIHalvesAlpha) {
     GUIStyle style;
     style.m_Normal.m_Background = PPtr<Texture2D>(NewTexture(4, 4));

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -278,6 +279,14 @@ TEST_F(CanvasTest, SerializedFormEndsWithLayerIDAndTwoByteOrder) {
                         "m_PixelPerfect:bool", "m_ReceivesEvents:bool", "m_OverrideSorting:bool",
                         "m_OverridePixelPerfect:bool", "m_SortingLayerID:unsigned int",
                         "m_SortingOrder:SInt16"}));
+    // Only the camera reference carries a meta flag in the stored type tree (besides the
+    // alignment mark after the four bools).
+    auto child = tree.m_Children.end();
+    std::advance(child, -9);
+    for (; child != tree.m_Children.end(); ++child)
+        EXPECT_EQ(child->m_MetaFlag & ~std::uint32_t(kMetaAlignBytes),
+                  child->m_Name == "m_Camera" ? 0x800u : 0u)
+            << child->m_Name;
     EXPECT_EQ(tree.m_Version, 2);
 }
 

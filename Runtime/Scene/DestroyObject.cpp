@@ -228,17 +228,24 @@ void AddObjectToDestroyList(Object& object, std::vector<Object*>& destroyList) {
 
 void CollectHierarchyForDestruction(GameObject& go, std::vector<Object*>& destroyList) {
     Transform* transform = TransformOf(go);
+    // A game object in the middle of its activation walk stays alive with its whole subtree,
+    // as the marking walk left it: its children were never marked, and deleting them would
+    // leave the walk (and the surviving transform) holding freed children. It becomes a root,
+    // its link to the parent about to be deleted cleared.
+    if (go.IsActivating()) {
+        if (transform != nullptr && transform->GetParent() != nullptr) {
+            transform->RemoveFromParent(1);
+            transform->SetFatherInternal(nullptr);
+            transform->InvalidateMatrixCacheRecursive();
+        }
+        ONDRA_ERROR_OBJECT(kGameObjectActivating, go.GetInstanceID());
+        return;
+    }
     if (transform != nullptr)
         for (int i = 0; i < transform->GetChildCount(); ++i)
             if (Transform* child = transform->GetChild(i))
                 if (GameObject* childObject = child->GetGameObjectPtr())
                     CollectHierarchyForDestruction(*childObject, destroyList);
-    if (go.IsActivating()) {
-        if (transform != nullptr)
-            transform->RemoveFromParent(1);
-        ONDRA_ERROR_OBJECT(kGameObjectActivating, go.GetInstanceID());
-        return;
-    }
     for (int i = 0; i < go.GetComponentCount(); ++i)
         if (Component* component = go.GetComponentAtIndex(i))
             AddObjectToDestroyList(*component, destroyList);

@@ -388,6 +388,43 @@ TEST_F(AssetBundleTest, StoredDamageIsRepairedBeforeTheObjectWakes) {
     }
 }
 
+// Unloading every loaded object of a bundle whose prefab is a hierarchy, its transforms before
+// their game objects in instance-ID order: every object goes, none refused, the file closed.
+TEST_F(AssetBundleTest, UnloadingAllLoadedObjectsTakesHierarchiesWhole) {
+    constexpr int32_t kRigTransform = 30, kRig = 31, kArmTransform = 32, kArm = 33;
+    FileBuilder file("CAB-rig");
+    auto* rigTransform = file.Create<Transform>(kRigTransform, Transform::kClassID);
+    auto* rig = file.Create<GameObject>(kRig, ClassID_GameObject);
+    auto* armTransform = file.Create<Transform>(kArmTransform, Transform::kClassID);
+    auto* arm = file.Create<GameObject>(kArm, ClassID_GameObject);
+    rig->SetName("Rig");
+    arm->SetName("Arm");
+    rig->AddComponentInternal(rigTransform);
+    arm->AddComponentInternal(armTransform);
+    armTransform->SetParent(rigTransform, kDisableTransformMessage);
+    auto* bundleObject = file.Create<AssetBundle>(kBundlePathID, AssetBundle::kClassID);
+    bundleObject->AddContainerEntry("assets/rig", AssetInfo{0, 0, {file.ID(kRigTransform)}});
+    const std::string path = Write("rig.bundle", BuildBundle({{"CAB-rig", file.Build()}}));
+
+    AssetBundle* bundle = LoadAssetBundleFromFile(path, 0);
+    ASSERT_NE(bundle, nullptr);
+    // The transforms take their instance IDs before their game objects.
+    const std::vector<int32_t> ids = {IDIn("CAB-rig", kRigTransform), IDIn("CAB-rig", kRig),
+                                      IDIn("CAB-rig", kArmTransform), IDIn("CAB-rig", kArm)};
+    for (int32_t id : ids)
+        ASSERT_NE(ResolveInstanceID(id), nullptr);
+    ASSERT_LT(ids[0], ids[1]);
+    ASSERT_LT(ids[2], ids[3]);
+    auto* loadedArm = static_cast<Transform*>(ResolveInstanceID(ids[2]));
+    ASSERT_EQ(loadedArm->GetParent(), ResolveInstanceID(ids[0]));
+
+    bundle->Unload(true);
+    for (int32_t id : ids)
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr) << id;
+    EXPECT_EQ(log.Count("Can't destroy Transform component"), 0);
+    EXPECT_FALSE(GetPersistentManager()->IsFileLoaded("CAB-rig"));
+}
+
 TEST_F(AssetBundleTest, ASecondLoadOfOneFileIsRefusedUntilTheFirstIsUnloaded) {
     const std::string path = WriteStandardBundle("twice.bundle", "CAB-twice");
     AssetBundle* first = LoadAssetBundleFromFile(path, 0);

@@ -354,6 +354,38 @@ TEST_F(DestroyTest, HierarchyGoesChildrenFirstAndRefusesRepeats) {
               1);
 }
 
+TEST_F(DestroyTest, ObjectBeingDeactivatedSurvivesWithItsSubtree) {
+    // P holds R holds C holds D. Deactivating R runs C's disable hook while R and C are in
+    // their walk; the hook destroys P. P goes; R stays with C and D, unmarked.
+    GameObject* root = Empty("P");
+    GameObject* walked = MakeObject("R", {Transform::kClassID});
+    GameObject* hooked = MakeObject("C", {Transform::kClassID});
+    GameObject* leaf = MakeObject("D", {Transform::kClassID, kMeshFilter});
+    TransformOf(walked)->SetParent(TransformOf(root), kDisableTransformMessage);
+    TransformOf(hooked)->SetParent(TransformOf(walked), kDisableTransformMessage);
+    TransformOf(leaf)->SetParent(TransformOf(hooked), kDisableTransformMessage);
+    auto* behaviour = static_cast<TestBehaviour*>(AddRaw(*hooked, kCamera));
+    const int rootID = root->GetInstanceID();
+    behaviour->onDeactivate = [&] { DestroyObjectHighLevel(root); };
+    walked->Deactivate(kNormalDeactivate);
+    behaviour->onDeactivate = nullptr;
+    EXPECT_EQ(FindObjectByInstanceIDNoLock(rootID), nullptr);
+    for (GameObject* alive : {walked, hooked, leaf}) {
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(alive->GetInstanceID()), alive);
+        EXPECT_FALSE(alive->IsDestroying());
+    }
+    EXPECT_EQ(TransformOf(walked)->GetParent(), nullptr);
+    ASSERT_EQ(TransformOf(hooked)->GetChildCount(), 1);
+    EXPECT_EQ(TransformOf(hooked)->GetChild(0), TransformOf(leaf));
+    EXPECT_EQ(leaf->GetComponentCount(), 2);
+    // What survived is destroyed normally once its walk is over.
+    const std::vector<int> survivors = {walked->GetInstanceID(), hooked->GetInstanceID(),
+                                        leaf->GetInstanceID()};
+    DestroyObjectHighLevel(walked);
+    for (int id : survivors)
+        EXPECT_EQ(FindObjectByInstanceIDNoLock(id), nullptr);
+}
+
 // What the game-object-destroyed callback saw: each object's name and whether it was already
 // marked as being destroyed.
 std::vector<std::pair<std::string, bool>> g_DestroyedHookCalls;

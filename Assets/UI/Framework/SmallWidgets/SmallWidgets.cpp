@@ -24,6 +24,7 @@ FERROX_DESCRIBE(FollowingProgressBar) {
     VORN_FOLLOWINGPROGRESSBAR_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, SetValue);
     FERROX_METHOD(builder, Update);
+    FERROX_METHOD(builder, Pursue);
 }
 
 void FollowingProgressBar::SetValue(float value, bool immediately) {
@@ -61,6 +62,18 @@ float FollowingProgressBar::Pursue(float current, float target, float step) {
 
 FERROX_DESCRIBE(RoundProgressBar) {
     VORN_ROUNDPROGRESSBAR_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, get_Min);
+    FERROX_METHOD(builder, set_Min);
+    FERROX_METHOD(builder, get_Max);
+    FERROX_METHOD(builder, set_Max);
+    FERROX_METHOD(builder, get_Value);
+    FERROX_METHOD(builder, set_Value);
+    FERROX_METHOD(builder, get_Value2);
+    FERROX_METHOD(builder, set_Value2);
+    using Three = void (RoundProgressBar::*)(std::int32_t, std::int32_t, std::int32_t);
+    using Four = void (RoundProgressBar::*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
+    builder.Def<static_cast<Three>(&RoundProgressBar::SetValues)>("SetValues");
+    builder.Def<static_cast<Four>(&RoundProgressBar::SetValues)>("SetValues");
     FERROX_METHOD(builder, UpdateSelf);
 }
 
@@ -96,6 +109,11 @@ FERROX_DESCRIBE(FloatingInfoPlate) {
     FERROX_METHOD(builder, Start, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, Update, ferrox::kMethodVirtual);
     FERROX_METHOD(builder, OnChange, ferrox::kMethodVirtual);
+    FERROX_METHOD(builder, get_FollowingValue);
+    FERROX_METHOD(builder, set_FollowingValue);
+    FERROX_METHOD(builder, get_CurrentValue);
+    FERROX_METHOD(builder, set_CurrentValue);
+    FERROX_METHOD(builder, UpdateSmoothly);
 }
 
 void FloatingInfoPlate::set_CurrentValue(float v) {

@@ -3,6 +3,8 @@
 #include "UI/Framework/SmallWidgets/SmallWidgets.h"
 #include "UI/Widgets/WidgetsRegistration.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <string>
 #include <vector>
@@ -80,6 +82,42 @@ TEST_F(SmallWidgetsTest, ARoundBarFillsItsSpritesAndWritesItsLabels) {
     bar->LabelValue2 = nullptr;
     bar->set_Value(12); // clamped by the sprite; the missing parts are skipped
     EXPECT_FLOAT_EQ(bar->ProgressSprite->get_fillAmount(), 1.0f);
+}
+
+// Views written as scripts set the round bar through its method records: the three- and
+// four-value SetValues and the property setters redraw like the native calls.
+TEST_F(SmallWidgetsTest, ScriptsSetARoundBarThroughItsMethodRecords) {
+    auto bar = Make("Round")->AddComponent<RoundProgressBar>();
+    bar->ProgressSprite = Make("S1")->AddComponent<UISprite>();
+    bar->ProgressSprite2 = Make("S2")->AddComponent<UISprite>();
+    bar->LabelValue2 = Label("V2");
+    const ferrox::Class* cls = ferrox::ClassOf<RoundProgressBar>();
+    ferrox::ExceptionRef error;
+    std::int32_t four[] = {0, 20, 5, 10};
+    void* fourArgs[] = {&four[0], &four[1], &four[2], &four[3]};
+    const ferrox::Method* setFour = ferrox::FindMethod(cls, "SetValues", 4);
+    ASSERT_NE(setFour, nullptr);
+    ferrox::Invoke(setFour, bar.Get(), fourArgs, &error);
+    ASSERT_FALSE(error);
+    EXPECT_FLOAT_EQ(bar->ProgressSprite->get_fillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(bar->ProgressSprite2->get_fillAmount(), 0.5f);
+    EXPECT_EQ(Shown(bar->LabelValue2), "+10");
+
+    std::int32_t three[] = {10, 20, 15};
+    void* threeArgs[] = {&three[0], &three[1], &three[2]};
+    const ferrox::Method* setThree = ferrox::FindMethod(cls, "SetValues", 3);
+    ASSERT_NE(setThree, nullptr);
+    ferrox::Invoke(setThree, bar.Get(), threeArgs, &error);
+    ASSERT_FALSE(error);
+    EXPECT_FLOAT_EQ(bar->ProgressSprite->get_fillAmount(), 0.5f);
+    EXPECT_EQ(bar->get_Value2(), 10); // kept by the three-value form
+
+    std::int32_t value2 = 20;
+    void* value2Args[] = {&value2};
+    ferrox::Invoke(ferrox::FindMethod(cls, "set_Value2", 1), bar.Get(), value2Args, &error);
+    ASSERT_FALSE(error);
+    EXPECT_FLOAT_EQ(bar->ProgressSprite2->get_fillAmount(), 1.0f);
+    EXPECT_EQ(Shown(bar->LabelValue2), "+20");
 }
 
 TEST_F(SmallWidgetsTest, ACounterRollsToItsTargetEasingOut) {

@@ -23,6 +23,7 @@ ONDRA_EMPTY_DESCRIBE(DisallowMultipleComponent)
 ONDRA_EMPTY_DESCRIBE(ExecuteInEditMode)
 FERROX_DESCRIBE(AddComponentMenu) {
     ONDRA_ADD_COMPONENT_MENU_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&AddComponentMenu::CtorWithMenuName>(".ctor");
     builder.Constructor<&AddComponentMenu::Ctor>();
 }
 FERROX_DESCRIBE(ContextMenu) {

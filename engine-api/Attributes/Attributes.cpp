@@ -75,8 +75,9 @@ bool Internal::DefaultValueAttribute::Equals(System::Object* obj) {
 }
 
 std::int32_t Internal::DefaultValueAttribute::GetHashCode() {
+    // Every attribute without a value equals every other one, so they share one hash.
     if (DefaultValue == nullptr)
-        return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(this) & 0x7FFFFFFF);
+        return 0;
     return ferrox::corlib::ObjectHashCode(DefaultValue.Get());
 }
 

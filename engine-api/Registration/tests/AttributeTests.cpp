@@ -102,6 +102,7 @@ TEST_F(AttributeTest, DefaultValueAndInferenceRuleMembers) {
     EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
     EXPECT_FALSE(a->Equals(none.Get()));
     EXPECT_TRUE(none->Equals(noneToo.Get()));
+    EXPECT_EQ(none->GetHashCode(), noneToo->GetHashCode());
     EXPECT_FALSE(a->Equals(S("x").Get()));
     auto rule = ferrox::New<OndraEngineInternal::TypeInferenceRuleAttribute>();
     rule->CtorWithRule(OndraEngineInternal::TypeInferenceRules::TypeOfFirstArgument);

@@ -148,7 +148,8 @@ void OndraAppController::ShowGameUI() {
     HideSplashScreen();
     // The engine takes the root controller's orientation, and the surface is made for it
     // before the root view shows.
-    UpdateOrientationFromController(m_View.ContentOrientation());
+    UpdateOrientationFromController(
+        InterfaceOrientationOf(m_RootController, m_View.ContentOrientation()));
     RecreateGLESSurface();
     // The root controller becomes the window's.
     m_RootControllerInWindow = true;

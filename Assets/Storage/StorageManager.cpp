@@ -682,7 +682,7 @@ void StorageManager::SetNoBackUpFlagForLocation(const std::string& path, bool no
 namespace {
 
 std::string FallbackPathForName(const std::string& name) {
-    return Combine(EnginePersistentDataPath(), name);
+    return Combine(StorageManager::FallBackStorageManager::PersistentDataPath(), name);
 }
 
 void CheckFallbackHash(const std::string& path, const Hash& hash) {
@@ -715,6 +715,14 @@ void CheckFallbackHash(const std::string& path, const Hash& hash) {
 }
 
 } // namespace
+
+std::string StorageManager::FallBackStorageManager::PersistentDataPath() {
+    return EnginePersistentDataPath();
+}
+
+std::string StorageManager::FallBackStorageManager::TemporaryCachePath() {
+    return EngineTemporaryCachePath();
+}
 
 Bytes StorageManager::FallBackStorageManager::Read(const std::string& name) {
     return ReadFromLocation(FallbackPathForName(name));

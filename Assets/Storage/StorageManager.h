@@ -148,6 +148,9 @@ public:
                 : std::runtime_error(message) {}
         };
         static constexpr const char* Version = "1.1.1";
+        // The engine's folders: the settings of StorageManager do not move the earlier saves.
+        static std::string PersistentDataPath();
+        static std::string TemporaryCachePath();
         static Bytes Read(const std::string& name);
         static Bytes ReadFromLocation(const std::string& path);
         static Bytes ReadWithoutChecking(const std::string& name);

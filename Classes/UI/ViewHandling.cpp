@@ -175,6 +175,22 @@ int SupportedInterfaceOrientations(RootController controller) {
     return 2;
 }
 
+int InterfaceOrientationOf(RootController controller, int shownOrientation) {
+    switch (controller) {
+    case RootController::kPortraitOnly:
+        return kPortrait;
+    case RootController::kPortraitUpsideDownOnly:
+        return kPortraitUpsideDown;
+    case RootController::kLandscapeLeftOnly:
+        return kLandscapeLeft;
+    case RootController::kLandscapeRightOnly:
+        return kLandscapeRight;
+    case RootController::kAutorotating:
+        break;
+    }
+    return shownOrientation;
+}
+
 void OndraView::Init(float widthPoints, float heightPoints, float scale) {
     m_Scale = scale;
     OnUpdateSurfaceSize(widthPoints, heightPoints);

@@ -74,6 +74,9 @@ RootController RootControllerFor(int requestedOrientation, bool atLeast80);
 // The interface orientation masks the controller lets the system use (portrait 2, upside down
 // 4, landscape left 8, landscape right 16); the autorotating one asks the enabled orientations.
 int SupportedInterfaceOrientations(RootController controller);
+// The interface orientation a root controller is in: the one orientation it holds, or for the
+// autorotating one the orientation the view is shown in.
+int InterfaceOrientationOf(RootController controller, int shownOrientation);
 
 // The main view: laid-out size in points, scale, content orientation and the recreate flag.
 class OndraView {

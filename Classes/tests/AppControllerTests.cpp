@@ -2153,6 +2153,32 @@ TEST_F(LifeCycleTest, TheEngineStartsInTheSplashScreensOrientation) {
                                         kOndraMainViewWillAppear, kOndraMainViewDidAppear}));
 }
 
+// A game held in one orientation shows its UI in it: showing the game UI turns the engine to the
+// orientation the root controller holds (not the splash screen's portrait), so the first repaint
+// has nothing left to turn and no second root controller is installed.
+TEST_F(LifeCycleTest, AGameHeldInOneOrientationShowsItsUIInIt) {
+    data_folder_writer::DataFolderSpec spec = data_folder_writer::SampleDataFolderSpec();
+    spec.defaultScreenOrientation = 2; // landscape right
+    std::string error;
+    ASSERT_TRUE(data_folder_writer::WriteDataFolder(folder.string(), spec, error)) << error;
+    Launch();
+    ASSERT_TRUE(g_ExitCodes.empty());
+    ASSERT_EQ(controller->GetRootController(), RootController::kLandscapeRightOnly);
+    ASSERT_EQ(GetSplashState().interfaceOrientation, kPortrait);
+    ViewNotificationRecorder recorder;
+    controller->DidBecomeActive();
+    GetMainRunLoop().RunPending();
+    ASSERT_TRUE(controller->IsStarted());
+    EXPECT_EQ(controller->GetOndraView().ContentOrientation(), kLandscapeRight);
+    const DisplayManager& displays = controller->GetDisplayManager();
+    EXPECT_GT(displays.MainSurface().systemWidth, displays.MainSurface().systemHeight);
+    EXPECT_EQ(recorder.names,
+              (std::vector<std::string>{"kOndraViewWillRotate", "kOndraViewDidRotate",
+                                        "kOndraViewWillRotate", "kOndraViewDidRotate",
+                                        kOndraMainViewWillAppear, kOndraMainViewDidAppear}));
+    SetRequestedScreenOrientation(kAutoRotation);
+}
+
 // The main view's controller appears when the game UI is shown; each new root controller (an
 // orientation request) makes the old one disappear and the new one appear, between the view's
 // will-rotate and did-rotate. A plug-in's observer hears the events it handles until it is

@@ -98,6 +98,36 @@ TEST(MetalSurface, WithoutADrawableNothingIsPresented) {
     DestroyEngineSurfacesMTL(s);
 }
 
+// Two displays in one frame: each acquires, presents and releases its own drawable, and one
+// command buffer, committed once, carries them both.
+TEST(MetalSurface, TwoDisplaysShareOneCommandBufferAFrame) {
+    GetMetalRecorder() = MetalRecorder();
+    OndraDisplaySurfaceMTL main = Make(750, 1334, 750, 1334, 0);
+    OndraDisplaySurfaceMTL external = Make(1920, 1080, 1280, 720, 0);
+    const uint32_t frame = StartFrameMTL(main);
+    for (OndraDisplaySurfaceMTL* display : {&main, &external})
+        ASSERT_TRUE(StartDisplayFrameMTL(*display));
+    EXPECT_EQ(main.ondraColorBuffer->texture, &main.drawableTexture);
+    EXPECT_EQ(external.systemColorBuffer->texture, &external.drawableTexture);
+    for (OndraDisplaySurfaceMTL* display : {&main, &external}) {
+        PreparePresentMTL(*display);
+        PresentMTL(*display);
+        EndDisplayFrameMTL(*display);
+        EXPECT_FALSE(display->hasDrawable);
+        EXPECT_EQ(display->systemColorRB, nullptr);
+    }
+    EndFrameMTL();
+    const auto& calls = GetMetalRecorder().calls;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "commandBuffer"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "nextDrawable"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "presentDrawable"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "commit"), 1);
+    GetMetalRecorder().FinishGPUWork();
+    EXPECT_EQ(GetMetalRecorder().completedFrames, std::vector<uint32_t>{frame});
+    DestroyEngineSurfacesMTL(main);
+    DestroyEngineSurfacesMTL(external);
+}
+
 // The display drives the Metal device through the installed hooks: the device takes the
 // display's size, device and queue; the frame start hands it the display's surfaces; its
 // BeginFrame acquires the drawable it then renders into; its present presents; the frame end

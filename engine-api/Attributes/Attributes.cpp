@@ -23,6 +23,7 @@ ONDRA_EMPTY_DESCRIBE(DisallowMultipleComponent)
 ONDRA_EMPTY_DESCRIBE(ExecuteInEditMode)
 FERROX_DESCRIBE(AddComponentMenu) {
     ONDRA_ADD_COMPONENT_MENU_FIELDS(FERROX_RECORD_FIELD)
+    builder.Def<&AddComponentMenu::CtorWithMenuName>(".ctor");
     builder.Constructor<&AddComponentMenu::Ctor>();
 }
 FERROX_DESCRIBE(ContextMenu) {
@@ -74,8 +75,9 @@ bool Internal::DefaultValueAttribute::Equals(System::Object* obj) {
 }
 
 std::int32_t Internal::DefaultValueAttribute::GetHashCode() {
+    // Every attribute without a value equals every other one, so they share one hash.
     if (DefaultValue == nullptr)
-        return static_cast<std::int32_t>(reinterpret_cast<std::uintptr_t>(this) & 0x7FFFFFFF);
+        return 0;
     return ferrox::corlib::ObjectHashCode(DefaultValue.Get());
 }
 

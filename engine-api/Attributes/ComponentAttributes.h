@@ -49,6 +49,10 @@ public:
         m_AddComponentMenu = ferrox::StringRef(menuName);
         m_Ordering = order;
     }
+    // The script constructor with the order left out.
+    void CtorWithMenuName(System::String* menuName) {
+        Ctor(menuName, 0);
+    }
 };
 
 class ContextMenu : public System::Attribute {

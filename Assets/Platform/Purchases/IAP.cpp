@@ -63,6 +63,11 @@ FERROX_DESCRIBE(IIAPProduct) {}
 FERROX_DESCRIBE(Product) {
     builder.AddInterface(ferrox::ClassOf<IIAPProduct>());
     VORN_IAP_PRODUCT_FIELDS(FERROX_RECORD_FIELD)
+    // The object-wide equality, so that run-time comparisons (a dictionary's keys, a list's
+    // search) go by the nine values.
+    builder.Def<static_cast<bool (Product::*)(const System::Object*) const>(&Product::Equals)>(
+        "Equals");
+    FERROX_METHOD(builder, GetHashCode);
 }
 
 ferrox::Ref<Product> Product::New() {

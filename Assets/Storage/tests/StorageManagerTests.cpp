@@ -344,6 +344,11 @@ TEST_F(StorageTest, EarlierOneFileSaves) {
     }
     EXPECT_EQ(S(StorageManager::FallBackStorageManager::ReadFromLocationWithoutChecking(path)),
               "legacy");
+    // The earlier format's folders are the engine's own (none in this test), whatever the
+    // settings of the current format say.
+    EXPECT_EQ(StorageManager::PersistentDataPath(), m_Documents);
+    EXPECT_EQ(StorageManager::FallBackStorageManager::PersistentDataPath(), "");
+    EXPECT_EQ(StorageManager::FallBackStorageManager::TemporaryCachePath(), "");
 }
 
 TEST_F(StorageTest, CopyCarriesTheRecords) {

@@ -201,6 +201,8 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
         WWWScript script;
         uint32_t crc;
         int expectedRequests;
+        // Finished caching downloads, each followed by a load from the cache folder.
+        int expectedCacheReloads;
         bool bundle;
         std::string error;
         bool cachedAfter;
@@ -214,19 +216,19 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
     BundleContent refused;
     refused.runtimeCompatibility = 0;
     std::vector<Case> cases;
-    cases.push_back({"hit", true, served("CAB-a", true, {}), 0, 0, true, "", true});
+    cases.push_back({"hit", true, served("CAB-a", true, {}), 0, 0, 0, true, "", true});
     cases.push_back(
-        {"miss, cached then loaded", false, served("CAB-b", true, {}), 0, 1, true, "", true});
+        {"miss, cached then loaded", false, served("CAB-b", true, {}), 0, 1, 1, true, "", true});
     cases.push_back(
-        {"miss of a stored stream", false, served("CAB-c", false, {}), 0, 1, true, "", true});
+        {"miss of a stored stream", false, served("CAB-c", false, {}), 0, 1, 1, true, "", true});
     WWWScript broken = served("CAB-d", false, {});
     broken.breakAfter = broken.body.size() / 2;
     broken.error = "Connection reset";
-    cases.push_back({"broken twice", false, broken, 0, 2, false, "Connection reset", false});
+    cases.push_back({"broken twice", false, broken, 0, 2, 0, false, "Connection reset", false});
     WWWScript missing;
     missing.error = "404 Not Found";
-    cases.push_back({"not found", false, missing, 0, 1, false, "404 Not Found", false});
-    cases.push_back({"refused bundle", false, served("CAB-e", true, refused), 0, 1, false,
+    cases.push_back({"not found", false, missing, 0, 1, 0, false, "404 Not Found", false});
+    cases.push_back({"refused bundle", false, served("CAB-e", true, refused), 0, 1, 1, false,
                      "is not compatible with this newer version", true});
     WWWScript unopenable;
     {
@@ -235,10 +237,10 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
                                       stream);
         unopenable.body = stream.bytes;
     }
-    cases.push_back({"cached but unopenable", false, unopenable, 0, 2, false, "", true});
+    cases.push_back({"cached but unopenable", false, unopenable, 0, 2, 1, false, "", true});
     // The cached copy fails its checksum and goes; the download without caching fails it too,
     // and the request reports the stream's error.
-    cases.push_back({"wrong checksum", false, served("CAB-f", true, {}), 0x1234, 2, false,
+    cases.push_back({"wrong checksum", false, served("CAB-f", true, {}), 0x1234, 2, 1, false,
                      "CRC Mismatch. Provided 1234", false});
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -252,6 +254,7 @@ TEST_F(CachedBundleTest, CachedRequestWalks) {
         RunUntilDone(*request);
         EXPECT_EQ(m_Backend.GetRequestCount(url), c.expectedRequests);
         EXPECT_EQ(ConsoleCount("starting www download: http://host/walk"), c.expectedRequests);
+        EXPECT_EQ(ConsoleCount("loading from cache: http://host/walk"), c.expectedCacheReloads);
         EXPECT_EQ(ConsoleCount(":pw@"), 0);
         const char* error = request->GetError();
         if (c.error.empty()) {

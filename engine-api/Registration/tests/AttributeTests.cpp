@@ -4,8 +4,11 @@
 #include "Core/BaseObject/Object.h"
 #include "Ferrox/FerroxScript.h"
 #include "engine-api/Attributes/AttributeHelperEngine.h"
+#include "engine-api/Attributes/ComponentAttributes.h"
 #include "engine-api/Attributes/MarkerAttributes.h"
 #include "engine-api/Objects/GameObject.h"
+#include "ferrox/corlib/System/Reflection/TypeApi.h"
+#include "ferrox/runtime/Box.h"
 
 namespace TARNWICK_TEST_UNIT {
 namespace {
@@ -99,10 +102,38 @@ TEST_F(AttributeTest, DefaultValueAndInferenceRuleMembers) {
     EXPECT_EQ(a->GetHashCode(), b->GetHashCode());
     EXPECT_FALSE(a->Equals(none.Get()));
     EXPECT_TRUE(none->Equals(noneToo.Get()));
+    EXPECT_EQ(none->GetHashCode(), noneToo->GetHashCode());
     EXPECT_FALSE(a->Equals(S("x").Get()));
     auto rule = ferrox::New<OndraEngineInternal::TypeInferenceRuleAttribute>();
     rule->CtorWithRule(OndraEngineInternal::TypeInferenceRules::TypeOfFirstArgument);
     EXPECT_EQ(Text(rule->ToString()), "TypeOfFirstArgument");
+}
+
+// A menu entry made by reflection, as an attribute record's arguments make it: the order may be
+// left out and is then 0.
+TEST_F(AttributeTest, AMenuEntryIsMadeWithOrWithoutItsOrder) {
+    using OndraEngine::AddComponentMenu;
+    struct Case {
+        std::vector<ferrox::ObjectRef> args;
+        std::int32_t ordering;
+    };
+    const Case cases[] = {
+        {{ferrox::ObjectRef(S("Agency/Dossier").Get())}, 0},
+        {{ferrox::ObjectRef(S("Agency/Dossier").Get()), ferrox::Box(std::int32_t{7})}, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.size());
+        auto args = ferrox::ArrayRef<ferrox::Ref<System::Object>>::New(
+            static_cast<std::int32_t>(c.args.size()));
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            args[static_cast<std::int32_t>(i)] = c.args[i];
+        ferrox::ObjectRef made =
+            System::Activator::CreateInstance(TypeOf<AddComponentMenu>().Get(), args);
+        ASSERT_NE(made, nullptr);
+        auto* menu = static_cast<AddComponentMenu*>(made.Get());
+        EXPECT_EQ(Text(menu->m_AddComponentMenu), "Agency/Dossier");
+        EXPECT_EQ(menu->m_Ordering, c.ordering);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Platform/Purchases/PurchaseKit.h"
 
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/ObjectOps.h"
 #include "ferrox/runtime/Exception.h"
 
 #include <gtest/gtest.h>
@@ -130,8 +131,13 @@ TEST(IAPValidationTest, ProductRecordsKeepAllNineValues) {
     copy->set_countryCode(gems->get_countryCode());
     EXPECT_TRUE(gems->Equals(copy.Get()));
     EXPECT_EQ(gems->GetHashCode(), copy->GetHashCode());
+    // The run time's own equality (a dictionary's keys, a list's search) goes the same way.
+    EXPECT_TRUE(ferrox::corlib::ObjectEquals(gems.Get(), copy.Get()));
+    EXPECT_EQ(ferrox::corlib::ObjectHashCode(gems.Get()),
+              ferrox::corlib::ObjectHashCode(copy.Get()));
     copy->set_countryCode(nullptr);
     EXPECT_FALSE(gems->Equals(copy.Get()));
+    EXPECT_FALSE(ferrox::corlib::ObjectEquals(gems.Get(), copy.Get()));
     EXPECT_FALSE(gems->Equals(nullptr));
     EXPECT_FALSE(gems->Equals(IAPBase::New().Get()));
     EXPECT_EQ(Product::New()->GetHashCode(), 0);

@@ -114,7 +114,7 @@ void VornOnAuthenticationFlow::Terminate() {
 
 void VornOnAuthenticationFlow::Attempt() {
     ferrox::Ref<VornOnAuthenticationFlow> self(this);
-    Logger::Debug("Authentication attempt {0}", _attemptCount + 1);
+    VORN_LOG_DEBUG(Logger, "Authentication attempt {0}", _attemptCount + 1);
     ferrox::Ref<ActionSequence> sequence = ActionSequence::New(
         {VornOnAuthenticationAttempt::New(
              _vornon,
@@ -150,7 +150,7 @@ void VornOnAuthenticationFlow::AfterFailureWait() {
         Attempt();
         return;
     }
-    Logger::Warn("Authentication failed after {0} attempts", _attemptCount);
+    VORN_LOG_WARN(Logger, "Authentication failed after {0} attempts", _attemptCount);
     Call(_onAuthenticaionFailed);
     if (_state == ActionState::Started)
         Finish();

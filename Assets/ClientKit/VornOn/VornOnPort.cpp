@@ -204,7 +204,7 @@ void VornOnPort::OnAuthenticationFailed() {
     _state->Reset(VornOnPortState::AUTHENTICATED);
     _authenticationOpp = {};
     ++_failedCycles;
-    Logger::Warn("Authentication failed; the next try in {0} s", CycleDelay());
+    VORN_LOG_WARN(Logger, "Authentication failed; the next try in {0} s", CycleDelay());
     InitializeVornOn();
     Authenticate();
 }
@@ -218,8 +218,9 @@ void VornOnPort::HandleVornonDisconnect(Vornon::DisconnectReason, const std::str
 
 void VornOnPort::HandleVornonException(const ferrox::Ref<System::Exception>& ex,
                                        const std::string& stackFrames) {
-    Logger::Error("The backend client reported an exception: {0}\nStack: {1}",
-                  ex ? ferrox::ExceptionMessage(ex.Get()) : std::string("(none)"), stackFrames);
+    Logger::Instance()->Error("The backend client reported an exception: {0}\nStack: {1}",
+                              ex ? ferrox::ExceptionMessage(ex.Get()) : std::string("(none)"),
+                              stackFrames);
 }
 
 // VornOnPortOffline

@@ -13,8 +13,10 @@
 //   VORN_LOG_WARN(Reference::Logger, gameObject, "lost {0}", name); // with a context
 //   VORN_LOG(Reference::Logger, 35, "between warnings and errors");
 //
-// The first macro argument is the LoggerSingleton class. The switches leave the loggers, the
-// Logging facade and the level queries alone. ASSERTION_ENABLED keeps the checks of
+// The first macro argument is the LoggerSingleton class. A direct Cls::Warn (...) call is never
+// removed, so module code does not write one; an error the caller absorbs goes through the logger
+// object, Cls::Instance ()->Error (...), which stays in every build. The switches leave the
+// loggers, the Logging facade and the level queries alone. ASSERTION_ENABLED keeps the checks of
 // Assertion.h.
 #pragma once
 

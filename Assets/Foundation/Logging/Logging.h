@@ -14,9 +14,15 @@
 namespace Vorn::Diagnostics {
 
 using ILogger = Logger;
+class OndraLogLogger;
 
 class Logging {
 public:
+    // The library's classes, also reachable as members of the facade.
+    using Logger = Diagnostics::Logger;
+    using Filterer = Diagnostics::Filterer;
+    using OndraLogLogger = Diagnostics::OndraLogLogger;
+
     // The level scale, also reachable as Logging::WARN and the rest.
     static constexpr std::int32_t NOTSET = Diagnostics::NOTSET;
     static constexpr std::int32_t DEBUG = Diagnostics::DEBUG;

@@ -34,10 +34,11 @@ template <class Call> void EnterFromNative(const char* what, Call call) {
     try {
         call();
     } catch (const ferrox::ScriptException& e) {
-        FlurryAds::Logger::Error("{0} failed: {1}", std::string(what),
-                                 ferrox::ToUtf8(e.Get()->ToString().Get()));
+        FlurryAds::Logger::Instance()->Error("{0} failed: {1}", std::string(what),
+                                             ferrox::ToUtf8(e.Get()->ToString().Get()));
     } catch (const std::exception& e) {
-        FlurryAds::Logger::Error("{0} failed: {1}", std::string(what), std::string(e.what()));
+        FlurryAds::Logger::Instance()->Error("{0} failed: {1}", std::string(what),
+                                             std::string(e.what()));
     }
     if (attached)
         ferrox::DetachThread(attached);
@@ -107,7 +108,7 @@ void FlurryAds::Init(System::String* apiKey, System::String* adSpaceName,
                 fetcher, FlurryAdsFetcher::FetchLoop(FlurryAdsFetcher::kSleepInterval,
                                                      AdEvent::Static(&FlurryAds::OnFetch)));
         else
-            Logger::Error("No fetcher behaviour on {0}", std::string(GAME_OBJECT_NAME));
+            VORN_LOG_ERROR(Logger, "No fetcher behaviour on {0}", std::string(GAME_OBJECT_NAME));
     }
     _isInitialized = true;
 }

@@ -96,10 +96,11 @@ void Locator::platform::CallbackEntry(std::int32_t instanceId, bool result, cons
         const ferrox::StringRef text = data ? ferrox::NewString(data) : ferrox::StringRef();
         Callback(instanceId, result, text.Get());
     } catch (const ferrox::ScriptException& e) {
-        Logger::Error("Geolocation reply {0} failed: {1}", instanceId,
-                      ferrox::ToUtf8(e.Get()->ToString().Get()));
+        Logger::Instance()->Error("Geolocation reply {0} failed: {1}", instanceId,
+                                  ferrox::ToUtf8(e.Get()->ToString().Get()));
     } catch (const std::exception& e) {
-        Logger::Error("Geolocation reply {0} failed: {1}", instanceId, std::string(e.what()));
+        Logger::Instance()->Error("Geolocation reply {0} failed: {1}", instanceId,
+                                  std::string(e.what()));
     }
     if (attached)
         ferrox::DetachThread(attached);

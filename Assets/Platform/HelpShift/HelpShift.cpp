@@ -117,7 +117,8 @@ void HelpShift::Init(const std::string& apiKey, const std::string& domainName,
     if (const auto value = ParseInteger(stored))
         _LifetimeValue = *value;
     else
-        Logger::Error("Stored lifetime value \"{0}\" is not an integer; counting from 0", stored);
+        VORN_LOG_ERROR(Logger, "Stored lifetime value \"{0}\" is not an integer; counting from 0",
+                       stored);
     if (!OndraEngine::PlayerPrefs::HasKey(S(kInstallTimeKey).Get()))
         SetPref(kInstallTimeKey, FormatLocal(Now()));
 }
@@ -186,7 +187,7 @@ void HelpShift::didReceiveInAppNotificationCount(System::String* count) {
     const std::string text = count ? ferrox::ToUtf8(count) : std::string();
     const auto value = ParseInteger(text);
     if (!value || *value < INT32_MIN || *value > INT32_MAX) {
-        Logger::Error("Unread count \"{0}\" is not an integer", text);
+        VORN_LOG_ERROR(Logger, "Unread count \"{0}\" is not an integer", text);
         return;
     }
     if (onNotificationCountReceived)

@@ -26,10 +26,11 @@ void EnterFromNative(const char* what, InterstitialEvent& event, const char* adU
     try {
         event.Raise(adUnitId ? std::string(adUnitId) : std::string());
     } catch (const ferrox::ScriptException& e) {
-        ManagerLogger::Error("{0} failed: {1}", std::string(what),
-                             ferrox::ToUtf8(e.Get()->ToString().Get()));
+        ManagerLogger::Instance()->Error("{0} failed: {1}", std::string(what),
+                                         ferrox::ToUtf8(e.Get()->ToString().Get()));
     } catch (const std::exception& e) {
-        ManagerLogger::Error("{0} failed: {1}", std::string(what), std::string(e.what()));
+        ManagerLogger::Instance()->Error("{0} failed: {1}", std::string(what),
+                                         std::string(e.what()));
     }
     if (attached)
         ferrox::DetachThread(attached);

@@ -77,11 +77,12 @@ void NativeMessage::NativeMessageEventHandlerInternal(int buttonIndex, int dialo
     try {
         handler(buttonIndex);
     } catch (const ferrox::ScriptException& error) {
-        Logger::Error("An alert handler failed: {0}", ferrox::ExceptionMessage(error.Get()));
+        Logger::Instance()->Error("An alert handler failed: {0}",
+                                  ferrox::ExceptionMessage(error.Get()));
     } catch (const std::exception& error) {
-        Logger::Error("An alert handler failed: {0}", std::string(error.what()));
+        Logger::Instance()->Error("An alert handler failed: {0}", std::string(error.what()));
     } catch (...) {
-        Logger::Error("An alert handler failed");
+        Logger::Instance()->Error("An alert handler failed");
     }
 }
 

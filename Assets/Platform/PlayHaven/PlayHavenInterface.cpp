@@ -238,7 +238,7 @@ void PlayHavenInterface::DisplayAlert(const std::string& title, const std::strin
         alertPresenter(title, message, {"OK"});
         return;
     }
-    Logger::Warn("Alert \"{0}\": {1}", title, message);
+    VORN_LOG_WARN(Logger, "Alert \"{0}\": {1}", title, message);
 }
 
 void PlayHavenInterface::PlayHavenNSLog(const std::string& message) {

@@ -45,12 +45,13 @@ template <class F> void Guarded(const char* callback, F&& body) {
     try {
         body();
     } catch (const ferrox::ScriptException& e) {
-        BridgeLogger::Error("IAP: {0} failed: {1}", std::string(callback),
-                            ferrox::ExceptionMessage(e.Get()));
+        BridgeLogger::Instance()->Error("IAP: {0} failed: {1}", std::string(callback),
+                                        ferrox::ExceptionMessage(e.Get()));
     } catch (const std::exception& e) {
-        BridgeLogger::Error("IAP: {0} failed: {1}", std::string(callback), std::string(e.what()));
+        BridgeLogger::Instance()->Error("IAP: {0} failed: {1}", std::string(callback),
+                                        std::string(e.what()));
     } catch (...) {
-        BridgeLogger::Error("IAP: {0} failed", std::string(callback));
+        BridgeLogger::Instance()->Error("IAP: {0} failed", std::string(callback));
     }
 }
 

@@ -219,7 +219,7 @@ void IAPService::ValidateProducts(ferrox::Ref<IAPValidatedHandler> onValidated) 
                 ids->Add(product->productId);
     if (ids->Count() == 0) {
         // The store refuses an empty list: with nothing to sell it stays closed.
-        PurchaseLogger::Warn("IAP: the reference holds no product to validate");
+        VORN_LOG_WARN(PurchaseLogger, "IAP: the reference holds no product to validate");
         if (onValidated)
             onValidated->Invoke(false);
         return;
@@ -266,7 +266,7 @@ void IAPService::BuyIAP(ferrox::Ref<IAPRef> iapRef, ferrox::Ref<System::Action<>
     if (_state != State::OPENED)
         return;
     if (!iapRef || Empty(iapRef->productId)) {
-        PurchaseLogger::Error("IAP: a purchase names no product");
+        VORN_LOG_ERROR(PurchaseLogger, "IAP: a purchase names no product");
         return;
     }
     ferrox::Ref<IAPTransaction> transaction = IAPTransaction::New();
@@ -419,15 +419,17 @@ void IAPService::ValidateOnServerAndGrantIAP(const ferrox::StringRef& productId,
     // A paid product the reference does not know still goes to the backend: the player was
     // charged, and only the backend can settle it.
     if (!FindProduct(productId))
-        PurchaseLogger::Warn("IAP: paid product {0} is not in the reference; asking the backend",
-                             Utf8(productId));
+        VORN_LOG_WARN(PurchaseLogger,
+                      "IAP: paid product {0} is not in the reference; asking the backend",
+                      Utf8(productId));
     auto* factories = dynamic_cast<ClientKit::Common::IFactoryFactory*>(_netCmdFactory.Get());
     ferrox::Ref<IAPValidate::Factory> factory;
     if (factories)
         factory = factories->Create<IAPValidate::Factory>();
     if (!factory) {
-        PurchaseLogger::Error("IAP: no purchase validation command; transaction {0} stays open",
-                              Utf8(transactionId));
+        VORN_LOG_ERROR(PurchaseLogger,
+                       "IAP: no purchase validation command; transaction {0} stays open",
+                       Utf8(transactionId));
         return;
     }
     // The store reports an unfinished transaction again each time it starts processing; one
@@ -474,14 +476,16 @@ void IAPService::OnVornonValidationSuccess(ferrox::StringRef productId,
     // client fetches its state again.
     bool resync = !FindProduct(productId);
     if (resync) {
-        PurchaseLogger::Error("IAP: the backend accepted product {0}, unknown to the reference",
-                              Utf8(productId));
+        VORN_LOG_ERROR(PurchaseLogger,
+                       "IAP: the backend accepted product {0}, unknown to the reference",
+                       Utf8(productId));
     } else {
         try {
             _rules->PurchaseIAP(productId);
         } catch (...) {
-            PurchaseLogger::Error("IAP: granting product {0} failed: {1}", Utf8(productId),
-                                  ExceptionText(std::current_exception()));
+            PurchaseLogger::Instance()->Error("IAP: granting product {0} failed: {1}",
+                                              Utf8(productId),
+                                              ExceptionText(std::current_exception()));
             resync = true;
         }
     }
@@ -523,7 +527,7 @@ void IAPService::EndValidation(const ferrox::StringRef& transactionId) {
 
 void IAPService::FinishInStore(const ferrox::StringRef& transactionId) {
     if (Empty(transactionId)) {
-        PurchaseLogger::Error("IAP: a store transaction without an id cannot be finished");
+        VORN_LOG_ERROR(PurchaseLogger, "IAP: a store transaction without an id cannot be finished");
         return;
     }
     Iap(_iap.Get()).FinalizeTransaction(transactionId);

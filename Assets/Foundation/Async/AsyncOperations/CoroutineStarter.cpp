@@ -51,11 +51,12 @@ void RunLogged(const std::function<void()>& callback) {
     try {
         callback();
     } catch (const ferrox::ScriptException& e) {
-        PumpLogger::Error("A main-thread callback failed: {0}", ferrox::ExceptionMessage(e.Get()));
+        PumpLogger::Instance()->Error("A main-thread callback failed: {0}",
+                                      ferrox::ExceptionMessage(e.Get()));
     } catch (const std::exception& e) {
-        PumpLogger::Error("A main-thread callback failed: {0}", std::string(e.what()));
+        PumpLogger::Instance()->Error("A main-thread callback failed: {0}", std::string(e.what()));
     } catch (...) {
-        PumpLogger::Error("A main-thread callback failed");
+        PumpLogger::Instance()->Error("A main-thread callback failed");
     }
 }
 

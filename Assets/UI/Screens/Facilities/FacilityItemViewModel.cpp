@@ -154,7 +154,8 @@ std::int32_t FacilityItemViewModel::ReadHourlyIncome() {
         auto first = Rules(_info).GetFacilityUpgradeForLevel(_facility.Get(), 1);
         return first ? static_cast<std::int32_t>(first->incomePerHour) : 0;
     } catch (const ferrox::ScriptException&) {
-        FacilityLogger::Warn("Facility {0} has no first level; no income shown", IdOf(_facility));
+        VORN_LOG_WARN(FacilityLogger, "Facility {0} has no first level; no income shown",
+                      IdOf(_facility));
         return 0;
     }
 }
@@ -179,7 +180,8 @@ FacilityMode FacilityItemViewModel::ReadState() {
     auto next = rules.FindNextUpgrade(_facility.Get());
     if (!next) {
         // Nothing the player could build: shown locked, without a reason.
-        FacilityLogger::Warn("Facility {0} has no first level; shown locked", IdOf(_facility));
+        VORN_LOG_WARN(FacilityLogger, "Facility {0} has no first level; shown locked",
+                      IdOf(_facility));
         return FacilityMode::Locked;
     }
     return rules.IsUpgradeUnlocked(next.Get()) ? FacilityMode::None : FacilityMode::Locked;
@@ -218,8 +220,9 @@ FacilityItemStatus FacilityItemViewModel::ReadItemStatus() {
         return FacilityItemStatus::Max;
     auto next = rules.FindNextUpgrade(_facility.Get());
     if (!next) {
-        FacilityLogger::Warn("Facility {0} is below its maximum level without a next level",
-                             IdOf(_facility));
+        VORN_LOG_WARN(FacilityLogger,
+                      "Facility {0} is below its maximum level without a next level",
+                      IdOf(_facility));
         return FacilityItemStatus::Owned;
     }
     if (!next->upgReqFacility)

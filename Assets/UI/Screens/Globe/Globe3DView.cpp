@@ -123,7 +123,7 @@ void Globe3DView::Awake() {
         // A second region under one id is a fault of the content: the first one stays (both
         // hidden until a spot shows its region).
         if (!_regionDict.emplace(id, RegionDictEntity{region->obj, region->but}).second)
-            GlobeLogger::Error("A second region with the id '{0}' is left out.", id);
+            VORN_LOG_ERROR(GlobeLogger, "A second region with the id '{0}' is left out.", id);
         region->obj->SetActive(false);
     }
 }
@@ -373,8 +373,9 @@ GlobeSpotRef Globe3DView::CreateMap(ferrox::Ref<ILocationViewModel> location) {
     const auto found = _regionDict.find(regionId);
     // A location whose region the globe lacks gets no spot; the others still show.
     if (!l || found == _regionDict.end() || !_spotEventFactory) {
-        GlobeLogger::Error("No region '{0}' on the globe for the location '{1}': it has no spot.",
-                           regionId, l ? Utf8Of(l->id) : std::string());
+        VORN_LOG_ERROR(GlobeLogger,
+                       "No region '{0}' on the globe for the location '{1}': it has no spot.",
+                       regionId, l ? Utf8Of(l->id) : std::string());
         return nullptr;
     }
     GlobeSpotRef spot = _spotEventFactory->Invoke(

@@ -201,9 +201,10 @@ ferrox::Ref<PlateList> HomeViewModel::ReadPlates() {
             if (HomePromoPlateViewModel::CanShow(_playInfo.Get(), banner.Get()))
                 plates->Add(Plate<HomePromoPlate>(banner));
             else
-                HomeLogger::Warn("Home: banner {0} promotes no known mystery box with a package; "
-                                 "skipped",
-                                 banner->id ? banner->id->ToUtf8() : std::string());
+                VORN_LOG_WARN(HomeLogger,
+                              "Home: banner {0} promotes no known mystery box with a package; "
+                              "skipped",
+                              banner->id ? banner->id->ToUtf8() : std::string());
             break;
         case LPBannerType::Boss:
             plates->Add(Plate<HomeNewContentPlate>(banner));

@@ -304,9 +304,9 @@ void PvpBattleView::PlayOutcome() {
     if (!cardView) {
         // A card prefab without its view is the content's fault: the step goes unshown and the
         // battle carries on.
-        BattleViewLogger::Error("The step card prefab '{0}' has no PvpStepCardView.",
-                                CardPrefabStep->get_name() ? CardPrefabStep->get_name()->ToUtf8()
-                                                           : std::string());
+        VORN_LOG_ERROR(BattleViewLogger, "The step card prefab '{0}' has no PvpStepCardView.",
+                       CardPrefabStep->get_name() ? CardPrefabStep->get_name()->ToUtf8()
+                                                  : std::string());
         OndraEngine::Object::Destroy(card.Get());
         vm->OnCardsAnimationEnded();
         return;

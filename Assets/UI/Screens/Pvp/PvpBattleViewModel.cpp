@@ -151,12 +151,12 @@ BattleRef PvpBattleViewModel::New(
                                  vm->_opponent->state, started);
         } catch (const ferrox::ScriptException& e) {
             // Refused (offline, or no opponent to fight): the screen stays usable and can be left.
-            BattleLogger::Warn("The PvP mission was not started: {0}",
-                               ferrox::ExceptionMessage(e.Get()));
+            VORN_LOG_WARN(BattleLogger, "The PvP mission was not started: {0}",
+                          ferrox::ExceptionMessage(e.Get()));
             vm->m_Block.Release();
         }
     } else {
-        BattleLogger::Warn("A PvP battle without an opponent: nothing to start.");
+        VORN_LOG_WARN(BattleLogger, "A PvP battle without an opponent: nothing to start.");
         vm->m_Block.Release();
     }
     if (auto* audio = dynamic_cast<Audio::IAudioManager*>(vm->_audioManager.Get()))
@@ -180,8 +180,8 @@ void PvpBattleViewModel::HandleMissionStarted(PvpMissionRef mission) {
             try {
                 OrdersOf(_orders).RetreatFromPvpMission(mission);
             } catch (const ferrox::ScriptException& e) {
-                BattleLogger::Warn("The retreat was not sent: {0}",
-                                   ferrox::ExceptionMessage(e.Get()));
+                VORN_LOG_WARN(BattleLogger, "The retreat was not sent: {0}",
+                              ferrox::ExceptionMessage(e.Get()));
             }
         }
         return;
@@ -258,7 +258,8 @@ void PvpBattleViewModel::Attack() {
     } catch (const ferrox::ScriptException& e) {
         // The local step stands; only its sending was refused (offline). The card shows it and
         // the screen is released below.
-        BattleLogger::Warn("The PvP attack was not sent: {0}", ferrox::ExceptionMessage(e.Get()));
+        VORN_LOG_WARN(BattleLogger, "The PvP attack was not sent: {0}",
+                      ferrox::ExceptionMessage(e.Get()));
     }
     AfterAttack();
 }
@@ -311,8 +312,8 @@ void PvpBattleViewModel::OnDestroyed() {
             try {
                 OrdersOf(_orders).RetreatFromPvpMission(mission);
             } catch (const ferrox::ScriptException& e) {
-                BattleLogger::Warn("The retreat was not sent: {0}",
-                                   ferrox::ExceptionMessage(e.Get()));
+                VORN_LOG_WARN(BattleLogger, "The retreat was not sent: {0}",
+                              ferrox::ExceptionMessage(e.Get()));
             }
         }
     }

@@ -229,8 +229,8 @@ std::int32_t DetailsViewModel::ReadHourlyIncome() {
         auto first = rules.GetFacilityUpgradeForLevel(_facility.Get(), 1);
         return first ? static_cast<std::int32_t>(first->incomePerHour) : 0;
     } catch (const ferrox::ScriptException&) {
-        DetailsLogger::Warn("Facility {0} has no first level; no income shown",
-                            FacilityId(_facility));
+        VORN_LOG_WARN(DetailsLogger, "Facility {0} has no first level; no income shown",
+                      FacilityId(_facility));
         return 0;
     }
 }
@@ -366,8 +366,8 @@ LockType DetailsViewModel::GetLockType() {
         return LockType::MaxLevelReached;
     auto next = rules.FindNextUpgrade(_facility.Get());
     if (!next) {
-        DetailsLogger::Warn("Facility {0} is below its maximum level without a next level",
-                            FacilityId(_facility));
+        VORN_LOG_WARN(DetailsLogger, "Facility {0} is below its maximum level without a next level",
+                      FacilityId(_facility));
         return LockType::None;
     }
     if (rules.GetPlayerLevel() < next->upgReqPlayerLevel)
@@ -465,8 +465,8 @@ void DetailsViewModel::BuyNextLevel() {
     dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_orders).UpgradeFacility(next, false);
     // Announced only when the local execution left this level's build running.
     if (!RunningUpgrade(rules, next)) {
-        DetailsLogger::Warn("The upgrade to {0} did not start; nothing announced",
-                            ferrox::ToUtf8(next->id.Get()));
+        VORN_LOG_WARN(DetailsLogger, "The upgrade to {0} did not start; nothing announced",
+                      ferrox::ToUtf8(next->id.Get()));
         return;
     }
     const OperationType operation = ReadUpgradeFiction() == UpgradeFiction::Qualitive && _upgrade

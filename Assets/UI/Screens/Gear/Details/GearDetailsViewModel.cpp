@@ -290,8 +290,8 @@ void GearDetailsViewModel::Purchase() {
         // The started ribbon only when the order really started a delivery: a refused order
         // (validation, funds) leaves the dialog as it was.
         if (!rules.GetGearDelivery(vm->_gearRef.Get())) {
-            GearDetailsLogger::Warn("Gear purchase of {0} refused: no delivery started",
-                                    vm->_gearRef->id ? vm->_gearRef->id->ToUtf8() : std::string());
+            VORN_LOG_WARN(GearDetailsLogger, "Gear purchase of {0} refused: no delivery started",
+                          vm->_gearRef->id ? vm->_gearRef->id->ToUtf8() : std::string());
             return;
         }
         vm->_showStarted->Invoke();

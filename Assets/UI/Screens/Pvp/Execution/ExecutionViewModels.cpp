@@ -254,8 +254,8 @@ void ExecutionViewModel::OnDestroyed() {
     try {
         dynamic_cast<Tarnwick::Game::Play::IPlayOrders&>(*_orders).FinishPvpMission(_mission);
     } catch (const ferrox::ScriptException& e) {
-        ExecutionLogger::Warn("The PvP mission was not finished: {0}",
-                              ferrox::ExceptionMessage(e.Get()));
+        VORN_LOG_WARN(ExecutionLogger, "The PvP mission was not finished: {0}",
+                      ferrox::ExceptionMessage(e.Get()));
     }
 }
 
@@ -332,8 +332,8 @@ void ExecutionViewModel::PerformExecution(MoveRef move) {
                                                                                        move);
     } catch (const ferrox::ScriptException& e) {
         // Refused (offline): nothing was performed, so there is no result to show.
-        ExecutionLogger::Warn("The finishing move was not performed: {0}",
-                              ferrox::ExceptionMessage(e.Get()));
+        VORN_LOG_WARN(ExecutionLogger, "The finishing move was not performed: {0}",
+                      ferrox::ExceptionMessage(e.Get()));
         return;
     }
     if (auto* events = dynamic_cast<Services::Analytics::GameEvents*>(_gameEvents.Get()))

@@ -468,6 +468,28 @@ TEST_F(BastionViewTest, KeycardRowsStandInListOrderAndOnlyAMovableKeycardCanBePl
     vm->Destroy();
 }
 
+int g_KeycardGridLayouts = 0;
+
+// Shown again, the dialog lays its rows out afresh (its grid repositions).
+TEST_F(BastionViewTest, TheKeycardDialogLaysItsRowsOutAgainWhenShown) {
+    GoRef root = Child(nullptr, "AssignKeycardView");
+    auto dialog = root->AddComponent<AssignKeycardView>();
+    GoRef grid = Child(root, "Grid");
+    dialog->itemsRoot = grid->AddComponent<UIWidgetGrid>();
+    dialog->itemsRoot->onReposition = System::Action<>::Static([] { ++g_KeycardGridLayouts; });
+    dialog->Setup(KeycardSlotViewFactory::Static(&MakeKeycardRowView));
+    auto vm = ferrox::New<TestKeycardDialog>();
+    vm->keys->Add(nullptr);
+    dialog->set_viewModel(vm);
+    root->SetActive(false);
+    g_KeycardGridLayouts = 0;
+    root->SetActive(true);
+    EXPECT_EQ(g_KeycardGridLayouts, 1);
+    dialog->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
 TEST_F(BastionViewTest, AnAttackEntryShowsThePlainAttackOrItsClassPower) {
     using Label = UIIoC::Common::Localization::LabelLocalization;
     GoRef root = Child(nullptr, "AttackItemView");

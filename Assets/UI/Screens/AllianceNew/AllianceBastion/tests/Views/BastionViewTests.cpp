@@ -300,6 +300,32 @@ TEST_F(BastionViewTest, TheWarViewShowsEachSidesScoreOnTheOtherHeaderAndReactsTo
     war->Destroy();
 }
 
+// Opening never animates the funds; a fall plays the spent animation, a rise the gained one.
+TEST_F(BastionViewTest, ThePreparationViewPlaysTheSpentOrTheGainedFundsAnimation) {
+    GoRef root = Child(nullptr, "Screen");
+    auto view = Child(root, "Preparation")->AddComponent<BastionPreparationView>();
+    view->fundsLabel = LabelOn(view->get_gameObject(), "Funds");
+    view->FundsSpentScale =
+        Child(view->get_gameObject(), "Spent")->AddComponent<UIAnimationCurvesScale>();
+    view->FundsGainedScale =
+        Child(view->get_gameObject(), "Gained")->AddComponent<UIAnimationCurvesScale>();
+    auto prep = ferrox::New<TestPreparation>();
+    prep->fundsValue->set_value(1500);
+    view->set_viewModel(prep);
+    EXPECT_FALSE(view->FundsSpentScale->get_Playing());
+    EXPECT_FALSE(view->FundsGainedScale->get_Playing());
+    prep->fundsValue->set_value(1200);
+    EXPECT_TRUE(view->FundsSpentScale->get_Playing());
+    EXPECT_FALSE(view->FundsGainedScale->get_Playing());
+    view->FundsSpentScale->Stop();
+    prep->fundsValue->set_value(1500);
+    EXPECT_FALSE(view->FundsSpentScale->get_Playing());
+    EXPECT_TRUE(view->FundsGainedScale->get_Playing());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    prep->Destroy();
+}
+
 TEST_F(BastionViewTest, ThePreparationViewShowsGroupedFundsAndTheirLossOnlyAfterOpening) {
     GoRef root = Child(nullptr, "Screen");
     auto view = Child(root, "Preparation")->AddComponent<BastionPreparationView>();

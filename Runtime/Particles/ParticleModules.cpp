@@ -1067,10 +1067,9 @@ void ShapeModule::BuildMeshCache() {
     source->GetNormals(normals.data()); // zeros without normals
     if ((source->GetAvailableChannels() & kVertexChannelMaskColor) != 0)
         source->GetColors32(colors.data());
-    meshVertices.resize(size_t(vertexCount));
-    for (int v = 0; v < vertexCount; ++v)
-        meshVertices[size_t(v)] =
-            ShapeMeshVertex{positions[size_t(v)], normals[size_t(v)], colors[size_t(v)]};
+    meshVertices.Reserve(uint32_t(n));
+    for (size_t v = 0; v < n; ++v)
+        meshVertices.PushBack(ShapeMeshVertex{positions[v], normals[v], colors[v]});
     // Triangles naming a vertex the mesh does not have are left out.
     for (size_t k = 0; k + 2 < list.size(); k += 3) {
         const uint16_t a = list[k], b = list[k + 1], c = list[k + 2];
@@ -1078,7 +1077,7 @@ void ShapeModule::BuildMeshCache() {
             continue;
         const Vector3f& A = positions[a];
         const float area = 0.5f * Magnitude(Cross(positions[b] - A, positions[c] - A));
-        meshTriangles.push_back(ShapeMeshTriangle{area, a, b, c});
+        meshTriangles.PushBack(ShapeMeshTriangle{area, a, b, c});
         meshTotalArea += area;
     }
     std::sort(

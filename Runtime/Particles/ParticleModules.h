@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Core/Containers/DynamicArray.h"
 #include "Core/Math/AABB.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Vector3.h"
@@ -311,8 +312,8 @@ public:
     bool randomDirection = false;
     ParticleRandomState generator;
     Mesh* meshObject = nullptr; // "m_Mesh" as the awake resolved it
-    std::vector<ShapeMeshVertex> meshVertices;
-    std::vector<ShapeMeshTriangle> meshTriangles;
+    DynamicArray<ShapeMeshVertex> meshVertices{kMemDynamicArray};
+    DynamicArray<ShapeMeshTriangle> meshTriangles{kMemDynamicArray};
     float meshTotalArea = 0.0f;
     AABB meshBounds{Vector3f(0, 0, 0), Vector3f(0, 0, 0)}; // of the first sub-mesh
 

@@ -8,6 +8,8 @@
 #include "UI/Widgets/LabelMarkup.h"
 #include "UI/Widgets/NGUITools.h"
 #include "engine-api/Objects/Transform.h"
+#include "engine-api/Values/Quaternion.h"
+#include "engine-api/Values/Vector3.h"
 #include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -58,9 +60,14 @@ void SetActive(const ferrox::Ref<GameObject>& go, bool on) {
         go->SetActive(on);
 }
 
-// The widget kit's put-under: parented in place, in the parent's layer.
+// The widget kit's put-under: under the parent at its origin, unrotated, at unit scale, in the
+// parent's layer.
 void PutUnder(GameObject* child, GameObject* parent) {
-    child->get_transform()->SetParent(parent->get_transform().Get(), false);
+    ferrox::Ref<OndraEngine::Transform> t = child->get_transform();
+    t->SetParent(parent->get_transform().Get(), false);
+    t->set_localPosition(OndraEngine::Vector3(0.0f, 0.0f, 0.0f));
+    t->set_localRotation(OndraEngine::Quaternion::identity());
+    t->set_localScale(OndraEngine::Vector3(1.0f, 1.0f, 1.0f));
     NGUITools::SetLayer(child, parent->get_layer());
 }
 

@@ -694,6 +694,48 @@ TEST_F(MatchmakingViewTest, OpponentsStandInTheirGridAndOnlyTheFirstFiveFadeIn) 
     EXPECT_EQ(Text(view->InfluenceLabel->get_text()), "150/400");
 }
 
+// Item views come from their factories wherever the prefab put them; under their grid they
+// stand at its origin, unrotated, at unit scale, in its layer.
+TEST_F(MatchmakingViewTest, ItemViewsTakeANeutralPlaceUnderTheirGrid) {
+    auto displaced = [](ferrox::Ref<OndraEngine::Transform> t) {
+        t->set_localPosition(OndraEngine::Vector3(5.0f, -7.0f, 2.0f));
+        t->set_localScale(OndraEngine::Vector3(2.0f, 2.0f, 2.0f));
+        t->set_localRotation(OndraEngine::Quaternion::Euler(0.0f, 0.0f, 30.0f));
+    };
+    static void (*s_displace)(ferrox::Ref<OndraEngine::Transform>) = +displaced;
+    view->Setup(MatchmakingOpponentViewFactory::Static([] {
+                    auto item = NewOpponentView();
+                    s_displace(item->get_transform());
+                    return item;
+                }),
+                MatchmakingRankViewFactory::Static([] {
+                    auto item = NewRankView();
+                    s_displace(item->get_transform());
+                    return item;
+                }));
+    view->OpponentsGrid->get_gameObject()->set_layer(5);
+    view->RanksGrid->get_gameObject()->set_layer(5);
+    Offer({Opponent("a", 1, "", 1)});
+    view->set_viewModel(Screen());
+    for (auto grid : {view->OpponentsGrid->get_transform(), view->RanksGrid->get_transform()}) {
+        ASSERT_GT(grid->get_childCount(), 0);
+        auto item = grid->GetChild(0);
+        const OndraEngine::Vector3 scale = item->get_localScale();
+        const OndraEngine::Quaternion turn = item->get_localRotation();
+        EXPECT_EQ(scale.x, 1.0f);
+        EXPECT_EQ(scale.y, 1.0f);
+        EXPECT_EQ(scale.z, 1.0f);
+        EXPECT_FLOAT_EQ(turn.w, 1.0f);
+        EXPECT_EQ(item->get_gameObject()->get_layer(), 5);
+    }
+    // The rank items do not move; the opponent entries may slide in from their curve's start.
+    const OndraEngine::Vector3 at =
+        view->RanksGrid->get_transform()->GetChild(0)->get_localPosition();
+    EXPECT_EQ(at.x, 0.0f);
+    EXPECT_EQ(at.y, 0.0f);
+    EXPECT_EQ(at.z, 0.0f);
+}
+
 TEST_F(MatchmakingViewTest, TabsSwitchTheGroupsAndTheRanksShowTheirRewards) {
     view->set_viewModel(Screen());
     EXPECT_TRUE(view->OpponentsGroup->get_activeSelf());

@@ -1,5 +1,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViews.h"
 
+#include "UI/Animation/UIAnimationActions.h"
+#include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Framework/Views/Bindings/WidgetBindings.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/WarViewHelpers.h"
 #include "UI/Screens/Common/SpendMoney/DeviceNumbers.h"
@@ -20,9 +22,15 @@ template <class T> void Restart(const ferrox::Ref<T>& curve) {
     if (curve)
         curve->SetRelativeTime(0.0f);
 }
-template <class T> void PlayForward(const ferrox::Ref<T>& curve) {
-    if (curve)
-        curve->Play(1);
+// One sequence of one parallel group, each curve played forwards (a curve the prefab lacks is
+// left out).
+void PlayTogether(std::initializer_list<ferrox::Ref<UIAnimationCurvesBase>> curves) {
+    namespace GA = ::Vorn::UI::GameActions;
+    ferrox::Ref<GA::ActionAccord> accord = GA::ActionAccord::New();
+    for (const ferrox::Ref<UIAnimationCurvesBase>& curve : curves)
+        if (curve)
+            accord->Add(GA::ActionCurves::New(curve, 1));
+    GA::ActionSequence::New({accord})->Start();
 }
 template <class T> void Collect(const ferrox::Ref<T>& curve) {
     if (curve) {
@@ -74,9 +82,7 @@ void BastionPreparationView::ShowFunds(std::int32_t funds) {
         Restart(FundsSpentScale);
         Restart(FundsLabelPosition);
         Restart(FundsLabelAlpha);
-        PlayForward(FundsSpentScale);
-        PlayForward(FundsLabelPosition);
-        PlayForward(FundsLabelAlpha);
+        PlayTogether({FundsSpentScale, FundsLabelPosition, FundsLabelAlpha});
     } else if (!_first && funds > _currentFunds) {
         Restart(GleamScale2);
         Restart(GleamPosition1);
@@ -84,12 +90,8 @@ void BastionPreparationView::ShowFunds(std::int32_t funds) {
         Restart(FundsGainedScale);
         Restart(GleamPosition2);
         Restart(FundsGainedWhite);
-        PlayForward(FundsGainedScale);
-        PlayForward(FundsGainedWhite);
-        PlayForward(GleamScale1);
-        PlayForward(GleamScale2);
-        PlayForward(GleamPosition1);
-        PlayForward(GleamPosition2);
+        PlayTogether({FundsGainedScale, FundsGainedWhite, GleamScale1, GleamScale2, GleamPosition1,
+                      GleamPosition2});
     }
     _currentFunds = funds;
 }

@@ -61,7 +61,10 @@ void KeycardSlotView::Wire() {
 VORN_DESCRIBE_SHELL_DELEGATE(KeycardSlotViewFactory)
 VORN_DESCRIBE_SHELL_DELEGATE(AssignKeycardAppearanceFactory)
 
-FERROX_DESCRIBE(AssignKeycardView){VORN_ASSIGNKEYCARDVIEW_FIELDS(FERROX_RECORD_FIELD)}
+FERROX_DESCRIBE(AssignKeycardView) {
+    VORN_ASSIGNKEYCARDVIEW_FIELDS(FERROX_RECORD_FIELD)
+    FERROX_METHOD(builder, OnEnable);
+}
 
 KeycardViewRef AssignKeycardView::CreateKeycardSlotView(KeycardRowRef row) {
     KeycardViewRef view = _itemViewFactory ? _itemViewFactory->Invoke() : KeycardViewRef();
@@ -183,8 +186,7 @@ void RegisterAssignKeycardDialog(DI::Container* container) {
         });
     container->Register<KeycardSlotViewFactory>([](CRef c) {
         return KeycardSlotViewFactory::Bind(c, [](DI::Container* c) {
-            return UIIoC::Game::Common::RegistrationTools::Spawn<KeycardSlotView>(
-                CRef(c), ferrox::NewString("KeycardSlotView"));
+            return WarViews::SpawnWithoutParent<KeycardSlotView>(*c, "KeycardSlotView");
         });
     });
 }

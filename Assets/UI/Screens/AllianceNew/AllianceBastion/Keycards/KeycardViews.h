@@ -54,6 +54,8 @@ public:
     void RemoveKeycardSlotView(ferrox::Ref<KeycardSlotView> view, std::int32_t index);
     // The grid laid out, then the list scrolled to its top.
     void Reposition();
+    // Shown again: the rows laid out afresh.
+    void OnEnable() { Reposition(); }
     void RepositionGrid();
     void ResetScroll();
 

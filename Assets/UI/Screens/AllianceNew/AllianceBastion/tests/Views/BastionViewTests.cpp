@@ -300,6 +300,32 @@ TEST_F(BastionViewTest, TheWarViewShowsEachSidesScoreOnTheOtherHeaderAndReactsTo
     war->Destroy();
 }
 
+// Opening never animates the funds; a fall plays the spent animation, a rise the gained one.
+TEST_F(BastionViewTest, ThePreparationViewPlaysTheSpentOrTheGainedFundsAnimation) {
+    GoRef root = Child(nullptr, "Screen");
+    auto view = Child(root, "Preparation")->AddComponent<BastionPreparationView>();
+    view->fundsLabel = LabelOn(view->get_gameObject(), "Funds");
+    view->FundsSpentScale =
+        Child(view->get_gameObject(), "Spent")->AddComponent<UIAnimationCurvesScale>();
+    view->FundsGainedScale =
+        Child(view->get_gameObject(), "Gained")->AddComponent<UIAnimationCurvesScale>();
+    auto prep = ferrox::New<TestPreparation>();
+    prep->fundsValue->set_value(1500);
+    view->set_viewModel(prep);
+    EXPECT_FALSE(view->FundsSpentScale->get_Playing());
+    EXPECT_FALSE(view->FundsGainedScale->get_Playing());
+    prep->fundsValue->set_value(1200);
+    EXPECT_TRUE(view->FundsSpentScale->get_Playing());
+    EXPECT_FALSE(view->FundsGainedScale->get_Playing());
+    view->FundsSpentScale->Stop();
+    prep->fundsValue->set_value(1500);
+    EXPECT_FALSE(view->FundsSpentScale->get_Playing());
+    EXPECT_TRUE(view->FundsGainedScale->get_Playing());
+    view->set_viewModel(nullptr);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    prep->Destroy();
+}
+
 TEST_F(BastionViewTest, ThePreparationViewShowsGroupedFundsAndTheirLossOnlyAfterOpening) {
     GoRef root = Child(nullptr, "Screen");
     auto view = Child(root, "Preparation")->AddComponent<BastionPreparationView>();
@@ -464,6 +490,28 @@ TEST_F(BastionViewTest, KeycardRowsStandInListOrderAndOnlyAMovableKeycardCanBePl
     // Leaving removes every row.
     dialog->set_viewModel(nullptr);
     EXPECT_EQ(rows->get_childCount(), 0);
+    OndraEngine::Object::DestroyImmediate(root.Get());
+    vm->Destroy();
+}
+
+int g_KeycardGridLayouts = 0;
+
+// Shown again, the dialog lays its rows out afresh (its grid repositions).
+TEST_F(BastionViewTest, TheKeycardDialogLaysItsRowsOutAgainWhenShown) {
+    GoRef root = Child(nullptr, "AssignKeycardView");
+    auto dialog = root->AddComponent<AssignKeycardView>();
+    GoRef grid = Child(root, "Grid");
+    dialog->itemsRoot = grid->AddComponent<UIWidgetGrid>();
+    dialog->itemsRoot->onReposition = System::Action<>::Static([] { ++g_KeycardGridLayouts; });
+    dialog->Setup(KeycardSlotViewFactory::Static(&MakeKeycardRowView));
+    auto vm = ferrox::New<TestKeycardDialog>();
+    vm->keys->Add(nullptr);
+    dialog->set_viewModel(vm);
+    root->SetActive(false);
+    g_KeycardGridLayouts = 0;
+    root->SetActive(true);
+    EXPECT_EQ(g_KeycardGridLayouts, 1);
+    dialog->set_viewModel(nullptr);
     OndraEngine::Object::DestroyImmediate(root.Get());
     vm->Destroy();
 }

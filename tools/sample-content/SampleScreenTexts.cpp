@@ -266,7 +266,7 @@ const ScreenText kScreenKeys[] = {
     {"IDS_REFILL", "Top up"},
     {"IDS_REFILL_X", "Refill {0}"},
     {"IDS_REGION", "Region"},
-    {"IDS_REGION_COMPLETE", "Region {0}% complete"},
+    {"IDS_REGION_COMPLETE", "Region {0:F0}% complete"},
     {"IDS_REGULAR_ATTACK", "Regular attack"},
     {"IDS_REJECT_INVITATION", "Reject invitation"},
     {"IDS_REMAINING_DAILY_LIMIT", "Left today: {0}"},

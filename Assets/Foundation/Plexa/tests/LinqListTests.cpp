@@ -144,7 +144,11 @@ TEST_F(LinqListTest, TypeFilteringAndCasting) {
         strings.push_back(s);
     ASSERT_EQ(strings.size(), 1u);
     EXPECT_EQ(strings[0], text);
-    EXPECT_EQ(list->FirstOrDefaultOf<IntList>()->Count(), 0);
+    EXPECT_EQ(list->FirstOrDefault<IntList>()->Count(), 0);
+    EXPECT_EQ(list->FirstOrDefault<System::String>([](const StrRef& s) { return s != nullptr; }),
+              text);
+    EXPECT_EQ(list->FirstOrDefault<System::String>([](const StrRef&) { return false; }), nullptr);
+    EXPECT_EQ(ObjList::New()->FirstOrDefault<System::String>(), nullptr);
     std::vector<StrRef> cast;
     EXPECT_EQ(ErrorOf([&] {
                   for (const auto& s : list->Cast<System::String>())
@@ -195,6 +199,19 @@ TEST_F(LinqListTest, TypeErasedOperations) {
     EXPECT_EQ(list->IndexOfObject(ferrox::Box<std::int32_t>(4).Get()), 0);
     list->RemoveObject(ferrox::NewString("x").Get());
     EXPECT_EQ(list->Count(), 1);
+    // A value of another type is refused by every writer and leaves the list as it was.
+    EXPECT_EQ(ErrorOf([&] { list->InsertObject(0, ferrox::NewString("x")); }),
+              "System.ArgumentException");
+    EXPECT_EQ(ErrorOf([&] { list->SetItemObject(0, ferrox::NewString("x")); }),
+              "System.ArgumentException");
+    EXPECT_EQ(ErrorOf([&] { list->AddObject(nullptr); }), "System.ArgumentException");
+    EXPECT_EQ(Ints(*list), (std::vector<std::int32_t>{4}));
+    list->InsertObject(0, ferrox::Box<std::int32_t>(3));
+    list->SetItemObject(1, ferrox::Box<std::int32_t>(5));
+    EXPECT_EQ(Ints(*list), (std::vector<std::int32_t>{3, 5}));
+    EXPECT_FALSE(list->get_IsFixedSize());
+    EXPECT_FALSE(list->get_IsSynchronized());
+    EXPECT_NE(list->get_SyncRoot(), nullptr);
 }
 
 // Both copies check the whole block first: a refused copy leaves the array as it was.

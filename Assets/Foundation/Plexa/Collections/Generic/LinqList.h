@@ -228,10 +228,11 @@ public:
                 return (*_list)[i];
         return T{};
     }
-    template <class S> ferrox::Ref<S> FirstOrDefaultOf() {
-        return FirstOrDefaultOf<S>([](const ferrox::Ref<S>&) { return true; });
+    // The first item of class S (satisfying the predicate), or null.
+    template <class S> ferrox::Ref<S> FirstOrDefault() {
+        return FirstOrDefault<S>([](const ferrox::Ref<S>&) { return true; });
     }
-    template <class S, class P> ferrox::Ref<S> FirstOrDefaultOf(P predicate) {
+    template <class S, class P> ferrox::Ref<S> FirstOrDefault(P predicate) {
         for (std::int32_t i = 0; i < Count(); ++i) {
             ferrox::Ref<S> typed = AsType<S>((*_list)[i]);
             if (typed && predicate(typed))

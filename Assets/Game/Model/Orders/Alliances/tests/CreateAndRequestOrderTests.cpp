@@ -265,6 +265,9 @@ TEST_F(AllianceOrdersTest, InvitesAskTheBackendAndMailTheInvitedPlayer) {
          },
          VR::AlliancePolicyIsClosed},
         {"member", "p3", "f1", {}, VR::RankDoesntHavePermissionToSendInvite},
+        // A step that reports no member count skips the cap check.
+        {"no member count", "p2", "f1",
+         [](AllianceOrdersWorld& w) { w.host.Alliance("abc")->groupSize = 0; }, VR::Passed},
         {"closed, invites only", "p2", "f1",
          [](AllianceOrdersWorld& w) {
              w.abc->GetState()->recruitmentStatus = RecruitmentStatus::Closed;

@@ -160,6 +160,22 @@ std::vector<AgencyCase> Cases() {
              return ferrox::Ref<ClientKit::Orders::Order>(o);
          },
          R"({"gears":{},"isInstant":true})", [](PlayRules&, World&) {}, true},
+        // One purchase per gear, in the map's key order (the deliveries' passports follow it),
+        // each with its own count.
+        {"PurchaseGearOrder (two gears)",
+         [](World& w) {
+             auto o = Made<PurchaseGearOrder>();
+             o->args->gears = AgencyTypes::GearIntMap::Element::New();
+             o->args->gears->Add(w.Get<R::Gear::GearRef>("vest"), 2);
+             o->args->gears->Add(w.Get<R::Gear::GearRef>("knife"), 1);
+             return ferrox::Ref<ClientKit::Orders::Order>(o);
+         },
+         R"({"gears":{"@vest":2,"@knife":1},"isInstant":false})",
+         [](PlayRules& r, World& w) {
+             r.PurchaseGear(w.Get<R::Gear::GearRef>("vest"), 2, false);
+             r.PurchaseGear(w.Get<R::Gear::GearRef>("knife"), 1, false);
+         },
+         true},
         {"SpeedupDurableOrder (no such activity)",
          [](World&) {
              auto o = Made<SpeedupDurableOrder>();

@@ -64,6 +64,8 @@ std::string DirectiveRecords() {
     <r refClass="FacilityRef" id="mine" effectIds="" facilityType="Income" tag="mine"/>
     <r refClass="FacilityUpgradeRef" id="mine1" tag="mine" level="1" upgCost="20" incomePerHour="90"/>
     <r refClass="FacilityUpgradeRef" id="mine2" tag="mine" level="2" upgCost="20" incomePerHour="120"/>
+    <r refClass="GearRef" id="knife" priceSC="5" priceHC="0" purchaseDurationSec="60"/>
+    <r refClass="GearRef" id="vest" priceSC="3" priceHC="0" purchaseDurationSec="120"/>
 )";
 }
 

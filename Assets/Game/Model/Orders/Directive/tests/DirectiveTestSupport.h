@@ -26,7 +26,8 @@ std::string ArgsJson(const std::string& orderJson);
 std::string StateJson(World& world);
 // Agents "cheap" and "spare" (30 money, in the shop) and "gold" (unlocked at level 3), their
 // levels and rarity; facility "mine"
-// (upgrades mine1, mine2); gear "knife"; item "chip".
+// (upgrades mine1, mine2); gears "knife" (5 money) and "vest" (3 money), each bought as timed
+// work; item "chip".
 std::string DirectiveRecords();
 
 } // namespace Vorn::Tarnwick::Game::Orders::Tests

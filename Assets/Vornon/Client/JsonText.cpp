@@ -158,10 +158,14 @@ private:
             bool negativeExponent = false;
             if (m_Pos < m_Text.size() && (m_Text[m_Pos] == '-' || m_Text[m_Pos] == '+'))
                 negativeExponent = m_Text[m_Pos++] == '-';
+            // Every exponent digit belongs to the number; past 10000 the value is 0 or infinite
+            // anyway, so the exponent stops growing there instead of overflowing.
             int exponent = 0;
-            while (m_Pos < m_Text.size() && m_Text[m_Pos] >= '0' && m_Text[m_Pos] <= '9' &&
-                   exponent < 10000)
-                exponent = exponent * 10 + (m_Text[m_Pos++] - '0');
+            while (m_Pos < m_Text.size() && m_Text[m_Pos] >= '0' && m_Text[m_Pos] <= '9') {
+                if (exponent < 10000)
+                    exponent = exponent * 10 + (m_Text[m_Pos] - '0');
+                ++m_Pos;
+            }
             value *= std::pow(10.0, negativeExponent ? -exponent : exponent);
         }
         return negative ? -value : value;

@@ -1987,6 +1987,9 @@ TEST_F(ApiTest, DocumentAndQueuedItemRequestsTestTheirOwnFieldsAndWaitTheirOwnTi
                                         ExistingDocumentMode::REPLACE, d);
          },
          "sdq", document},
+        {"queue to no target",
+         [&](auto d) { return facade->AddQueuedItems(account("p-1"), {}, items(), S("q"), 5, d); },
+         nullptr, 0},
         {"queue to a target without an owner",
          [&](auto d) {
              return facade->AddQueuedItems(account("p-1"), account(""), items(), S("q"), 5, d);

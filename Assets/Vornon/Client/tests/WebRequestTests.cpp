@@ -10,7 +10,9 @@
 #include <chrono>
 #include <functional>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
+#include <string>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -141,6 +143,55 @@ TEST_F(WebRequestTest, ASecondCallbackReplacesTheFirstWithoutASecondPoll) {
     EXPECT_FALSE(request->text()); // a failed request has no response
     polls[0]();
     EXPECT_EQ(called, "second");
+}
+
+// The request as the peer reads it: the method, each header in the given order and the body;
+// the answer's body comes back as the request's text once it is done.
+TEST_F(WebRequestTest, SendsMethodHeadersInOrderAndBodyAndReadsTheAnswer) {
+    SilentServer server;
+    auto request = WebRequest::Start("post", server.Url(),
+                                     {{"zeta", "1"}, {"alpha", "2"}, {"playerId", "p-7"}},
+                                     std::string("{\"a\":1}"));
+    ASSERT_TRUE(ReadableSoon(server.fd));
+    const int peer = ::accept(server.fd, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    // Read until the blank line and the body's seven bytes after it.
+    std::string received;
+    while (received.find("\r\n\r\n") == std::string::npos ||
+           received.size() < received.find("\r\n\r\n") + 4 + 7) {
+        ASSERT_TRUE(ReadableSoon(peer)) << received;
+        char bytes[512];
+        const ssize_t got = ::recv(peer, bytes, sizeof bytes, 0);
+        ASSERT_GT(got, 0) << received;
+        received.append(bytes, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(received.rfind("POST / HTTP/1.1\r\n", 0), 0u) << received;
+    const auto zeta = received.find("\r\nzeta: 1\r\n");
+    const auto alpha = received.find("\r\nalpha: 2\r\n");
+    const auto player = received.find("\r\nplayerId: p-7\r\n");
+    ASSERT_NE(zeta, std::string::npos) << received;
+    ASSERT_NE(alpha, std::string::npos) << received;
+    ASSERT_NE(player, std::string::npos) << received;
+    EXPECT_LT(zeta, alpha);
+    EXPECT_LT(alpha, player);
+    EXPECT_EQ(received.substr(received.find("\r\n\r\n") + 4), "{\"a\":1}");
+    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\nConnection: close\r\n\r\n"
+                               "caf\xC3\xA9 ok!";
+    ASSERT_EQ(::send(peer, answer.data(), answer.size(), 0), static_cast<ssize_t>(answer.size()));
+    ::close(peer);
+    std::vector<std::function<bool()>> polls;
+    std::optional<std::string> seen;
+    request->set_onWebRequestComplete([&](WebRequest& done) { seen = done.text(); },
+                                      [&](std::function<bool()> poll) { polls.push_back(poll); });
+    // The clock stands still: only the request's own end completes it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!request->isDone() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(request->isDone());
+    EXPECT_TRUE(polls[0]());
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen, "caf\xC3\xA9 ok!");
+    EXPECT_EQ(request->statusCode(), 200);
 }
 
 } // namespace

@@ -103,6 +103,9 @@ TEST(ResponseMessageTest, StatusTextAndOutcomeBlockOnTheWire) {
     auto time = ferrox::New<GetCurrentUTCTimeResponse>();
     time->errorType = ErrorType::UNKNOWN_MAIL_RECEIPENT;
     const auto bytes = CoreLib::Serialization::Bson::SerializeToByteArray(time.Get());
+    // The member travels by its name, spelled as the backend spells it.
+    const std::string wire(bytes.begin(), bytes.end());
+    EXPECT_NE(wire.find(std::string("UNKNOWN_MAIL_RECEIPENT") + '\0'), std::string::npos);
     auto back = CoreLib::Serialization::Bson::DeserializeFromBson(
         bytes, ferrox::ClassOf<GetCurrentUTCTimeResponse>());
     EXPECT_EQ(static_cast<GetCurrentUTCTimeResponse*>(back.Get())->errorType,

@@ -268,6 +268,7 @@ public:
 class CreateInfusionOrder final : public DirectiveOrder {
     FERROX_CLASS(CreateInfusionOrder, DirectiveOrder)
 public:
+    using Args = CreateInfusionArgs;
     VORN_CREATEINFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     CreateInfusionOrder() = default;
     void Ctor();
@@ -292,6 +293,7 @@ public:
 class JoinInfusionOrder final : public PlayerOrder {
     FERROX_CLASS(JoinInfusionOrder, PlayerOrder)
 public:
+    using Args = InfusionStateArgs;
     VORN_JOININFUSIONORDER_FIELDS(FERROX_DECLARE_FIELD)
     JoinInfusionOrder() = default;
     void Ctor();

@@ -45,6 +45,7 @@ void MemoryDynamicsStore::Clear() {
     std::lock_guard<std::mutex> lock(_mutex);
     _values.clear();
     _operations.clear();
+    _keysRead.clear();
 }
 int MemoryDynamicsStore::Count(const std::string& operation) const {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -60,6 +61,14 @@ std::vector<std::string> MemoryDynamicsStore::Operations() const {
 void MemoryDynamicsStore::Record(const std::string& operation) {
     std::lock_guard<std::mutex> lock(_mutex);
     _operations.push_back(operation);
+}
+std::vector<std::string> MemoryDynamicsStore::KeysRead() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _keysRead;
+}
+void MemoryDynamicsStore::RecordRead(const std::string& key) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _keysRead.push_back(key);
 }
 
 FERROX_DESCRIBE(StoreParameters){VORN_STOREPARAMETERS_FIELDS(
@@ -134,6 +143,7 @@ void StoreOperationExecutor::execute(ferrox::Ref<ClientKit::Orders::InstantOpera
         auto keys = parameters->getAs<ferrox::Ref<StringList>>(Text("keys"));
         auto answer = StringMap::New();
         for (const ferrox::StringRef& key : *keys) {
+            _store->RecordRead(Utf8(key));
             std::optional<std::string> value = _store->Get(Utf8(key));
             answer->set_Item(key, value ? ferrox::NewString(value->c_str()) : ferrox::StringRef());
         }

@@ -36,11 +36,15 @@ public:
     int Count(const std::string& operation) const;
     std::vector<std::string> Operations() const;
     void Record(const std::string& operation);
+    // Every key "dynamicGet" asked for, in the order asked, over all batches.
+    std::vector<std::string> KeysRead() const;
+    void RecordRead(const std::string& key);
 
 private:
     mutable std::mutex _mutex;
     std::map<std::string, std::string> _values;
     std::vector<std::string> _operations;
+    std::vector<std::string> _keysRead;
 };
 
 using ObjectMap =

@@ -285,20 +285,42 @@ TEST_F(InfusionOrdersTest, CreatingTwiceOrBelowTheLevelChangesNothing) {
     EXPECT_TRUE(clear->Result<DirectiveResponse>()->resources);
 }
 
+// Clearing forgets the player's boss events only: a shared one's counters stay in the store for
+// its other participants, and no group, board or table is left.
+TEST_F(InfusionOrdersTest, ClearingLeavesASharedBossEventsCountersUntouched) {
+    BossOrdersWorld w;
+    ASSERT_TRUE(w.ShareWithAlliance());
+    auto& state = *w.p1.player.state;
+    ASSERT_EQ(state.activeInfusions->Count(), 1);
+    const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(
+        state.activeInfusions->get_Item(0)->state.Get()));
+    const std::string participants = Value(w.store, id + "_participantsCount");
+    const std::string started = Value(w.store, id + "_state");
+    ASSERT_EQ(participants, "1");
+    HostRun run = w.Run1(ClearActiveInfusionsOrder::New());
+    EXPECT_EQ(state.activeInfusions->Count(), 0);
+    EXPECT_EQ(state.personalInfusions->Count(), 0);
+    EXPECT_EQ(Manifests(run), std::vector<std::string>{"ResponseManifest"});
+    EXPECT_EQ(Value(w.store, id + "_participantsCount"), participants);
+    EXPECT_EQ(Value(w.store, id + "_state"), started);
+}
+
 TEST_F(InfusionOrdersTest, JoinIsRefusedAtTheParticipantCapAndWhenOver) {
     struct Case {
         const char* name;
         std::string participants;
-        std::int64_t startedAgoMS;
+        const char* stateWord;
+        std::int64_t agoMS;
         bool joined;
     };
-    for (const Case& c :
-         {Case{"below the cap", "2", 1000, true}, Case{"at the cap", "3", 1000, false},
-          Case{"lifetime over", "1", 3600000, false}}) {
+    for (const Case& c : {Case{"below the cap", "2", "timeStarted", 1000, true},
+                          Case{"at the cap", "3", "timeStarted", 1000, false},
+                          Case{"lifetime over", "1", "timeStarted", 3600000, false},
+                          Case{"beaten", "1", "timeBeaten", 1000, false}}) {
         BossOrdersWorld w;
         auto state = SharedState(w.Boss(w.p2), InfusionScope::Alliance, "p1", "abc", 11);
         const std::string id = U(Model::Infusions::InfusionRules::GetFullBossId(state.Get()));
-        w.store.Set(id + "_state", "timeStarted" + std::to_string(w.NowMS(w.p2) - c.startedAgoMS));
+        w.store.Set(id + "_state", c.stateWord + std::to_string(w.NowMS(w.p2) - c.agoMS));
         w.store.Set(id + "_participantsCount", c.participants);
         auto order = JoinInfusionOrder::New(state);
         HostRun run = w.Run2(order);

@@ -69,6 +69,28 @@ TEST_F(WarfareOrdersTest, BastionSlotsAreReadInOneBatchForBothSides) {
     EXPECT_EQ(reply->valuesOpponent->Count(), 3 + 10 + 1);
     EXPECT_EQ(U(reply->valuesOpponent->get_Item(S("e1_hp"))), *h.store.Get("xyz_e1_hp"));
     EXPECT_EQ(TargetNames(run), kRefused);
+    // Each side asks for its three counters, then for each structure in the bastion's order its
+    // points followed by its soldiers' points; the requester's side first.
+    std::vector<std::string> want;
+    for (auto* side : {&h.W().A(), &h.W().O()}) {
+        const std::string base = U(side->GetName()) + "_";
+        for (const auto& key : {Model::Warfare::BastionDynamics::GetPlayersLiveKey(),
+                                Model::Warfare::BastionDynamics::GetAWPointsKey(),
+                                Model::Warfare::BastionDynamics::GetKeycardCountKey()})
+            want.push_back(base + U(key));
+        for (const auto& structure : *side->GetBastion()->structures) {
+            want.push_back(base + U(Model::Warfare::BastionDynamics::GetStructureHPKey(
+                                      structure->structureId)));
+            for (const auto& soldier : *structure->soldiers)
+                want.push_back(
+                    base + U(Model::Warfare::BastionDynamics::GetSoldierHPKey(soldier->playerId)));
+        }
+    }
+    const std::vector<std::string> read = h.store.KeysRead();
+    ASSERT_GE(read.size(), want.size());
+    EXPECT_EQ(
+        std::vector<std::string>(read.end() - static_cast<std::ptrdiff_t>(want.size()), read.end()),
+        want);
 
     // Without an opponent the third step asks for no group and no opponent values come back.
     h.W().A().GetWarState()->opponentId = nullptr;

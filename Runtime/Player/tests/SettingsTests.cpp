@@ -8,6 +8,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Seams/ScriptingBridge.h"
+#include "Persistence/PersistentManager.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
 #include "Player/BuildSettings.h"
@@ -584,6 +585,83 @@ TEST_F(SettingsTest, BuiltinResourcesBeforeRegistrationAndTheScriptEntry) {
     // No file behind the registered entries: missing, logged, null.
     EXPECT_EQ(GetBuiltinResource(nullptr, "Arial.ttf"), nullptr);
     EXPECT_EQ(scripts.raised.size(), 1u);
+}
+
+// A script bridge whose wrappers are the engine objects' own addresses, of one script class.
+class WrapperBridge : public NullScriptingBridge {
+public:
+    int GetEngineClassIDForScriptClass(ScriptingClassPtr) override { return engineClass; }
+    ScriptingObjectPtr InstanceIDToWrapper(std::int32_t instanceID, std::uint32_t) override {
+        asked.push_back(instanceID);
+        return reinterpret_cast<ScriptingObjectPtr>(&asked);
+    }
+    ScriptingClassPtr GetWrapperClass(ScriptingObjectPtr) override { return wrapperClass; }
+    int engineClass = -1;
+    ScriptingClassPtr wrapperClass = nullptr;
+    std::vector<int32_t> asked;
+};
+
+// Built-in objects in memory at their listed identifiers: one name under three classes gives
+// three objects; a listed name under an unlisted class is null and silent; an object of another
+// class than its entry is refused with the resource file's message.
+TEST_F(SettingsTest, BuiltinResourcesFoundByNameAndClass) {
+    PersistentManager* persistent = GetPersistentManager();
+    ASSERT_NE(persistent, nullptr);
+    auto placed = [&](int classID, int32_t localIdentifier) {
+        const int instanceID = persistent->InstanceIDFromPathAndLocalID(
+            BuiltinResourceManager::kResourcePath, localIdentifier);
+        return CreateObjectFromClassID(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
+    };
+    Object* font = placed(TestFont::kClassID, 10102);
+    Object* material = placed(TestMaterial::kClassID, 10100);
+    Object* texture = placed(TestTexture::kClassID, 10103);
+    Object* notATexture = placed(TestShader::kClassID, 10001); // listed as the texture "Soft.psd"
+    BuiltinResourceManager& builtin = GetBuiltinResourceManager();
+    builtin.RegisterBuiltinResources();
+
+    struct Case {
+        int classID;
+        const char* name;
+        Object* expected;
+        int failures; // "could not be loaded" lines logged by the lookup
+    };
+    const Case cases[] = {
+        {TestFont::kClassID, "Arial.ttf", font, 0},
+        {TestMaterial::kClassID, "Arial.ttf", material, 0},
+        {TestTexture::kClassID, "Arial.ttf", texture, 0},
+        {TestShader::kClassID, "Arial.ttf", nullptr, 0}, // no such entry
+        {TestFont::kClassID, "arial.ttf", nullptr, 0},   // names match exactly
+        {TestTexture::kClassID, "Soft.psd", nullptr, 1}, // a shader where a texture belongs
+    };
+    for (const Case& c : cases) {
+        const int before = log.Count("could not be loaded from the resource file!");
+        EXPECT_EQ(builtin.GetResource(c.classID, c.name), c.expected) << c.name << " " << c.classID;
+        EXPECT_EQ(log.Count("could not be loaded from the resource file!") - before, c.failures)
+            << c.name << " " << c.classID;
+    }
+    EXPECT_EQ(log.CountExact("The resource Soft.psd could not be loaded from the resource file!"),
+              1);
+
+    // The script entry: the wrapper of the object of the script type's engine class, when the
+    // wrapper's class is the asked type; otherwise null.
+    static const int kScriptFontClass = 0;
+    const ScriptingClassPtr kFontType = reinterpret_cast<ScriptingClassPtr>(&kScriptFontClass);
+    WrapperBridge scripts;
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripts);
+    scripts.engineClass = TestFont::kClassID;
+    scripts.wrapperClass = kFontType;
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"),
+              reinterpret_cast<ScriptingObjectPtr>(&scripts.asked));
+    EXPECT_EQ(scripts.asked, std::vector<int32_t>{font->GetInstanceID()});
+    scripts.wrapperClass = nullptr; // a wrapper of another class
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"), nullptr);
+    scripts.engineClass = TestShader::kClassID; // no built-in shader of that name
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"), nullptr);
+    EXPECT_EQ(scripts.asked.size(), 2u);
+
+    builtin.Clear();
+    for (Object* object : {font, material, texture, notATexture})
+        DestroySingleObject(object);
 }
 
 } // namespace

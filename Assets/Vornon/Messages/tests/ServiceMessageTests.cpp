@@ -1069,6 +1069,11 @@ TEST(ServiceMessageTextTest, GroupInvitationAndJoinRequestTexts) {
         {"a response without fields: the status alone",
          [] { return ferrox::ObjectRef(ferrox::New<RemoveAllPendingGroupJoinResponse>().Get()); },
          "RemoveAllPendingGroupJoinResponse: \n  Status: Success"},
+        {"the other response without fields",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<RemoveAllReceivedGroupInvitesResponse>().Get());
+         },
+         "RemoveAllReceivedGroupInvitesResponse: \n  Status: Success"},
         {"a null list of groups writes nothing behind its label",
          [] {
              auto r = ferrox::New<RemoveAllReceivedGroupInvitesRequest>(Text("p-1"), nullptr);
@@ -1678,6 +1683,9 @@ TEST(ServiceMessageTextTest, MatchmakingLockMemberAttributeAndCurrencyTexts) {
         {"the password answers: the status alone",
          [] { return ferrox::ObjectRef(ferrox::New<UpdateEmailPasswordResponse>().Get()); },
          "UpdateEmailPasswordResponse: \n  Status: Success"},
+        {"the forgotten password's answer: the status alone",
+         [] { return ferrox::ObjectRef(ferrox::New<ForgotEmailPasswordResponse>().Get()); },
+         "ForgotEmailPasswordResponse: \n  Status: Success"},
         {"the nickname check with its versions",
          [] {
              return ferrox::ObjectRef(

@@ -8,6 +8,7 @@
 #include "Core/BaseObject/Object.h"
 #include "Core/Files/ApplicationState.h"
 #include "Core/Seams/ScriptingBridge.h"
+#include "Persistence/PersistentManager.h"
 #include "Persistence/RenamedFieldRegistry.h"
 #include "Persistence/SerializeUtility.h"
 #include "Player/BuildSettings.h"
@@ -521,6 +522,76 @@ TEST_F(SettingsTest, ResourcePathsAndDependencies) {
     DeleteObjectInternal(read);
 }
 
+// The catalogue's stream: the pairs in key order (byte-wise, the shorter key first; equal keys
+// in their order in the data), each key padded to 4 bytes before its reference; then the
+// dependency records, which reading sorts by their object's instance ID.
+TEST_F(SettingsTest, ResourceCatalogueStreamTypeTreeAndDependencyOrder) {
+    ResourceManager* resources = Make<ResourceManager>();
+    resources->m_Container.emplace("ui/b", ObjectReference{5});
+    resources->m_Container.emplace("ui", ObjectReference{6});
+    resources->m_Container.emplace("ui/a", ObjectReference{7});
+    resources->m_Container.emplace("ui/a", ObjectReference{8});
+    resources->m_DependentAssets = {{ObjectReference{9}, {ObjectReference{5}, ObjectReference{6}}}};
+    // In memory a reference is written as (instance ID, 0).
+    Bytes expected;
+    expected.Int(4).String("ui").Int(6).Int(0).String("ui/a").Int(7).Int(0);
+    expected.String("ui/a").Int(8).Int(0).String("ui/b").Int(5).Int(0);
+    expected.Int(1).Int(9).Int(0).Int(2).Int(5).Int(0).Int(6).Int(0);
+    EXPECT_EQ(Write(*resources), expected.data);
+
+    // Read: equal keys stay in their order in the data whatever comes between them, and the
+    // records come back by their object's instance ID.
+    Bytes data;
+    data.Int(3).String("b").Int(1).Int(0).String("a").Int(2).Int(0).String("b").Int(3).Int(0);
+    data.Int(3).Int(30).Int(0).Int(0).Int(4).Int(0).Int(1).Int(30).Int(0).Int(10).Int(0).Int(0);
+    ResourceManager* read = Make<ResourceManager>();
+    read->m_Container.emplace("stale", ObjectReference{99}); // reading starts from an empty map
+    ReadObjectFromBytes(*read, data.data, 0);
+    std::vector<std::pair<std::string, int32_t>> entries;
+    for (const auto& [key, reference] : read->m_Container)
+        entries.emplace_back(key, reference.instanceID);
+    EXPECT_EQ(entries,
+              (std::vector<std::pair<std::string, int32_t>>{{"a", 2}, {"b", 1}, {"b", 3}}));
+    std::vector<int32_t> owners;
+    for (const ResourceManagerDependency& record : read->m_DependentAssets)
+        owners.push_back(record.m_Object.instanceID);
+    EXPECT_EQ(owners, (std::vector<int32_t>{4, 10, 30}));
+    ASSERT_EQ(read->m_DependentAssets[0].m_Dependencies.size(), 1u);
+    EXPECT_EQ(read->m_DependentAssets[0].m_Dependencies[0].instanceID, 30);
+
+    // The type tree: a map of pairs of a string and a reference, then the records.
+    TypeTree tree;
+    TypeTreeBuilder builder(0, tree, resources, sizeof(ResourceManager));
+    resources->TransferTypeTree(builder);
+    auto types = [](const TypeTree& node) {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (const TypeTree& child : node.m_Children)
+            out.emplace_back(child.m_Name, child.m_Type);
+        return out;
+    };
+    using Named = std::vector<std::pair<std::string, std::string>>;
+    // The element of an array field: its "Array" node's "data" child.
+    auto element = [](const TypeTree& node, const std::string& field) -> const TypeTree& {
+        for (const TypeTree& child : node.m_Children)
+            if (child.m_Name == field)
+                for (const TypeTree& array : child.m_Children)
+                    for (const TypeTree& data : array.m_Children)
+                        if (data.m_Name == "data")
+                            return data;
+        static const TypeTree none;
+        return none;
+    };
+    ASSERT_EQ(types(tree), (Named{{"m_Container", "map"}, {"m_DependentAssets", "vector"}}));
+    const TypeTree& pair = element(tree, "m_Container");
+    EXPECT_EQ(pair.m_Type, "pair");
+    EXPECT_EQ(types(pair), (Named{{"first", "string"}, {"second", "PPtr<Object>"}}));
+    const TypeTree& record = element(tree, "m_DependentAssets");
+    EXPECT_EQ(record.m_Type, "ResourceManager_Dependency");
+    EXPECT_EQ(types(record), (Named{{"m_Object", "PPtr<Object>"}, {"m_Dependencies", "vector"}}));
+    DeleteObjectInternal(resources);
+    DeleteObjectInternal(read);
+}
+
 // A store that keeps only strings (the interface's first two operations).
 class StringOnlyStore : public PlayerPrefsStrings {
 public:
@@ -584,6 +655,83 @@ TEST_F(SettingsTest, BuiltinResourcesBeforeRegistrationAndTheScriptEntry) {
     // No file behind the registered entries: missing, logged, null.
     EXPECT_EQ(GetBuiltinResource(nullptr, "Arial.ttf"), nullptr);
     EXPECT_EQ(scripts.raised.size(), 1u);
+}
+
+// A script bridge whose wrappers are the engine objects' own addresses, of one script class.
+class WrapperBridge : public NullScriptingBridge {
+public:
+    int GetEngineClassIDForScriptClass(ScriptingClassPtr) override { return engineClass; }
+    ScriptingObjectPtr InstanceIDToWrapper(std::int32_t instanceID, std::uint32_t) override {
+        asked.push_back(instanceID);
+        return reinterpret_cast<ScriptingObjectPtr>(&asked);
+    }
+    ScriptingClassPtr GetWrapperClass(ScriptingObjectPtr) override { return wrapperClass; }
+    int engineClass = -1;
+    ScriptingClassPtr wrapperClass = nullptr;
+    std::vector<int32_t> asked;
+};
+
+// Built-in objects in memory at their listed identifiers: one name under three classes gives
+// three objects; a listed name under an unlisted class is null and silent; an object of another
+// class than its entry is refused with the resource file's message.
+TEST_F(SettingsTest, BuiltinResourcesFoundByNameAndClass) {
+    PersistentManager* persistent = GetPersistentManager();
+    ASSERT_NE(persistent, nullptr);
+    auto placed = [&](int classID, int32_t localIdentifier) {
+        const int instanceID = persistent->InstanceIDFromPathAndLocalID(
+            BuiltinResourceManager::kResourcePath, localIdentifier);
+        return CreateObjectFromClassID(classID, instanceID, kMemBaseObject, kCreateObjectDefault);
+    };
+    Object* font = placed(TestFont::kClassID, 10102);
+    Object* material = placed(TestMaterial::kClassID, 10100);
+    Object* texture = placed(TestTexture::kClassID, 10103);
+    Object* notATexture = placed(TestShader::kClassID, 10001); // listed as the texture "Soft.psd"
+    BuiltinResourceManager& builtin = GetBuiltinResourceManager();
+    builtin.RegisterBuiltinResources();
+
+    struct Case {
+        int classID;
+        const char* name;
+        Object* expected;
+        int failures; // "could not be loaded" lines logged by the lookup
+    };
+    const Case cases[] = {
+        {TestFont::kClassID, "Arial.ttf", font, 0},
+        {TestMaterial::kClassID, "Arial.ttf", material, 0},
+        {TestTexture::kClassID, "Arial.ttf", texture, 0},
+        {TestShader::kClassID, "Arial.ttf", nullptr, 0}, // no such entry
+        {TestFont::kClassID, "arial.ttf", nullptr, 0},   // names match exactly
+        {TestTexture::kClassID, "Soft.psd", nullptr, 1}, // a shader where a texture belongs
+    };
+    for (const Case& c : cases) {
+        const int before = log.Count("could not be loaded from the resource file!");
+        EXPECT_EQ(builtin.GetResource(c.classID, c.name), c.expected) << c.name << " " << c.classID;
+        EXPECT_EQ(log.Count("could not be loaded from the resource file!") - before, c.failures)
+            << c.name << " " << c.classID;
+    }
+    EXPECT_EQ(log.CountExact("The resource Soft.psd could not be loaded from the resource file!"),
+              1);
+
+    // The script entry: the wrapper of the object of the script type's engine class, when the
+    // wrapper's class is the asked type; otherwise null.
+    static const int kScriptFontClass = 0;
+    const ScriptingClassPtr kFontType = reinterpret_cast<ScriptingClassPtr>(&kScriptFontClass);
+    WrapperBridge scripts;
+    ScopedServiceInstall<ScriptingBridge> installed(ScriptingBridgeSlot(), scripts);
+    scripts.engineClass = TestFont::kClassID;
+    scripts.wrapperClass = kFontType;
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"),
+              reinterpret_cast<ScriptingObjectPtr>(&scripts.asked));
+    EXPECT_EQ(scripts.asked, std::vector<int32_t>{font->GetInstanceID()});
+    scripts.wrapperClass = nullptr; // a wrapper of another class
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"), nullptr);
+    scripts.engineClass = TestShader::kClassID; // no built-in shader of that name
+    EXPECT_EQ(GetBuiltinResource(kFontType, "Arial.ttf"), nullptr);
+    EXPECT_EQ(scripts.asked.size(), 2u);
+
+    builtin.Clear();
+    for (Object* object : {font, material, texture, notATexture})
+        DestroySingleObject(object);
 }
 
 } // namespace

@@ -655,6 +655,122 @@ TEST(ServiceMessageBsonTest, EnumerationNamesOnTheWireAndAnswersDecodedWhole) {
     EXPECT_EQ(made->status, VornonResponseStatus::FAILURE);
 }
 
+// The group service's invitation and join-request answers as it sends them: an expiry that is
+// missing or null stays null, one of 0 is present; the request state in any letter case; the
+// accepted invitation's identifier under its answer's own key.
+TEST(ServiceMessageBsonTest, InvitationAndJoinRequestAnswersDecodeAsSent) {
+    auto decode = [](bson_t* doc, const ferrox::Class* cls) {
+        Bytes bytes(bson_get_data(doc), bson_get_data(doc) + doc->len);
+        bson_destroy(doc);
+        return Bson::DeserializeFromBson(bytes, cls);
+    };
+    enum class Expiry { Missing, Null, Zero, Day };
+    bson_t* received = bson_new();
+    bson_t list;
+    BSON_APPEND_ARRAY_BEGIN(received, "receivedGroupInvites", &list);
+    const Expiry expiries[] = {Expiry::Missing, Expiry::Null, Expiry::Zero, Expiry::Day};
+    for (std::size_t i = 0; i < std::size(expiries); ++i) {
+        const std::string index = std::to_string(i);
+        const std::string id = "inv-" + index;
+        bson_t record, sender;
+        BSON_APPEND_DOCUMENT_BEGIN(&list, index.c_str(), &record);
+        BSON_APPEND_UTF8(&record, "invitationId", id.c_str());
+        BSON_APPEND_DOCUMENT_BEGIN(&record, "senderPlayerInfo", &sender);
+        BSON_APPEND_UTF8(&sender, "playerId", "p-1");
+        BSON_APPEND_UTF8(&sender, "nickName", "Rook");
+        bson_append_document_end(&record, &sender);
+        BSON_APPEND_UTF8(&record, "groupName", "A1");
+        BSON_APPEND_UTF8(&record, "groupType", "Alliance");
+        BSON_APPEND_DATE_TIME(&record, "createDate", 1700000000000LL);
+        if (expiries[i] == Expiry::Null)
+            BSON_APPEND_NULL(&record, "expirationInMillis");
+        else if (expiries[i] == Expiry::Zero)
+            BSON_APPEND_INT64(&record, "expirationInMillis", 0);
+        else if (expiries[i] == Expiry::Day)
+            BSON_APPEND_INT64(&record, "expirationInMillis", 86400000);
+        bson_append_document_end(&list, &record);
+    }
+    bson_append_array_end(received, &list);
+    auto invites = decode(received, ferrox::ClassOf<GetMyReceivedGroupInvitesResponse>());
+    auto* answer = static_cast<GetMyReceivedGroupInvitesResponse*>(invites.Get());
+    ASSERT_TRUE(answer && answer->receivedGroupInvites);
+    ASSERT_EQ(answer->receivedGroupInvites->Count(), 4);
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ReceivedGroupInvite* invite = answer->receivedGroupInvites->get_Item(i).Get();
+        EXPECT_EQ(invite->invitationId->ToUtf8(), "inv-" + std::to_string(i));
+        ASSERT_TRUE(invite->senderPlayerInfo);
+        EXPECT_EQ(invite->senderPlayerInfo->nickName->ToUtf8(), "Rook");
+        EXPECT_EQ(invite->createDate.ToUniversalTime().Ticks(),
+                  System::DateTime::Create(2023, 11, 14, 22, 13, 20, 0, System::DateTimeKind::Utc)
+                      .Ticks());
+        switch (expiries[i]) {
+        case Expiry::Missing:
+        case Expiry::Null:
+            EXPECT_FALSE(invite->expirationInMillis);
+            break;
+        case Expiry::Zero:
+            ASSERT_TRUE(invite->expirationInMillis);
+            EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(invite->expirationInMillis.Get()), 0);
+            break;
+        case Expiry::Day:
+            ASSERT_TRUE(invite->expirationInMillis);
+            EXPECT_EQ(ferrox::UnboxAs<std::int64_t>(invite->expirationInMillis.Get()), 86400000);
+            break;
+        }
+    }
+
+    // A sent join request without an expiry, and one whose expiry is null.
+    for (bool nullExpiry : {false, true}) {
+        bson_t* sent = bson_new();
+        bson_t requests, record;
+        BSON_APPEND_ARRAY_BEGIN(sent, "requests", &requests);
+        BSON_APPEND_DOCUMENT_BEGIN(&requests, "0", &record);
+        BSON_APPEND_UTF8(&record, "requestId", "rq-1");
+        BSON_APPEND_UTF8(&record, "groupName", "A1");
+        if (nullExpiry)
+            BSON_APPEND_NULL(&record, "expirationInMillis");
+        bson_append_document_end(&requests, &record);
+        bson_append_array_end(sent, &requests);
+        auto back = decode(sent, ferrox::ClassOf<GetSentJoinGroupRequestsResponse>());
+        auto* got = static_cast<GetSentJoinGroupRequestsResponse*>(back.Get());
+        ASSERT_TRUE(got && got->requests);
+        ASSERT_EQ(got->requests->Count(), 1);
+        EXPECT_EQ(got->requests->get_Item(0)->requestId->ToUtf8(), "rq-1");
+        EXPECT_FALSE(got->requests->get_Item(0)->expirationInMillis) << nullExpiry;
+    }
+
+    struct StatusCase {
+        const char* onTheWire;
+        JoinGroupRequestStatus status;
+    };
+    const StatusCase statuses[] = {
+        {"PENDING", JoinGroupRequestStatus::PENDING},
+        {"accepted", JoinGroupRequestStatus::ACCEPTED},
+        {"Rejected", JoinGroupRequestStatus::REJECTED},
+        {"ERROR", JoinGroupRequestStatus::ERROR},
+    };
+    for (const StatusCase& c : statuses) {
+        bson_t* joined = bson_new();
+        BSON_APPEND_UTF8(joined, "groupName", "A1");
+        BSON_APPEND_UTF8(joined, "requestStatus", c.onTheWire);
+        auto back = decode(joined, ferrox::ClassOf<SendJoinGroupRequestResponse>());
+        auto* got = static_cast<SendJoinGroupRequestResponse*>(back.Get());
+        ASSERT_TRUE(got) << c.onTheWire;
+        EXPECT_EQ(got->requestStatus, c.status) << c.onTheWire;
+        EXPECT_EQ(got->groupName->ToUtf8(), "A1");
+    }
+
+    // The acceptance answers under `invitationId`; the request's own spelling is not read.
+    bson_t* accepted = bson_new();
+    BSON_APPEND_UTF8(accepted, "invitiationId", "wrong");
+    BSON_APPEND_UTF8(accepted, "invitationId", "inv-7");
+    auto back = decode(accepted, ferrox::ClassOf<AcceptJoinGroupInviteResponse>());
+    auto* got = static_cast<AcceptJoinGroupInviteResponse*>(back.Get());
+    ASSERT_TRUE(got && got->invitationId);
+    EXPECT_EQ(got->invitationId->ToUtf8(), "inv-7");
+}
+
 template <class T> using List = System::Collections::Generic::List<T>;
 
 ferrox::StringRef Text(const char* text) {
@@ -953,6 +1069,11 @@ TEST(ServiceMessageTextTest, GroupInvitationAndJoinRequestTexts) {
         {"a response without fields: the status alone",
          [] { return ferrox::ObjectRef(ferrox::New<RemoveAllPendingGroupJoinResponse>().Get()); },
          "RemoveAllPendingGroupJoinResponse: \n  Status: Success"},
+        {"the other response without fields",
+         [] {
+             return ferrox::ObjectRef(ferrox::New<RemoveAllReceivedGroupInvitesResponse>().Get());
+         },
+         "RemoveAllReceivedGroupInvitesResponse: \n  Status: Success"},
         {"a null list of groups writes nothing behind its label",
          [] {
              auto r = ferrox::New<RemoveAllReceivedGroupInvitesRequest>(Text("p-1"), nullptr);
@@ -1562,6 +1683,9 @@ TEST(ServiceMessageTextTest, MatchmakingLockMemberAttributeAndCurrencyTexts) {
         {"the password answers: the status alone",
          [] { return ferrox::ObjectRef(ferrox::New<UpdateEmailPasswordResponse>().Get()); },
          "UpdateEmailPasswordResponse: \n  Status: Success"},
+        {"the forgotten password's answer: the status alone",
+         [] { return ferrox::ObjectRef(ferrox::New<ForgotEmailPasswordResponse>().Get()); },
+         "ForgotEmailPasswordResponse: \n  Status: Success"},
         {"the nickname check with its versions",
          [] {
              return ferrox::ObjectRef(

@@ -282,6 +282,12 @@ bool GUI::ScrollerRepeatButton(std::int32_t scrollerID, Rect rect, GUIStyle* sty
 
 Rect GUI::DoWindow(std::int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title,
                    GUIStyle* style, GUISkin* skin, bool forceRectOnLayout) {
+    return INTERNAL_CALL_DoWindow(id, clientRect, func, title, style, skin, forceRectOnLayout);
+}
+
+Rect GUI::INTERNAL_CALL_DoWindow(std::int32_t id, Rect& clientRect, WindowFunction* func,
+                                 GUIContent* title, GUIStyle* style, GUISkin* skin,
+                                 bool forceRectOnLayout) {
     static constinit ferrox::InternalCall<decltype(GUI_INTERNAL_CALL_DoWindow)> s_Call{
         "OndraEngine.GUI::INTERNAL_CALL_DoWindow(System.Int32,OndraEngine.Rect&,"
         "OndraEngine.GUI/WindowFunction,OndraEngine.GUIContent,OndraEngine.GUIStyle,"

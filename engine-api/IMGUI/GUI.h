@@ -115,6 +115,10 @@ public:
     static bool DoButton(Rect position, GUIContent* content, void* style);
     static Rect DoWindow(std::int32_t id, Rect clientRect, WindowFunction* func, GUIContent* title,
                          GUIStyle* style, GUISkin* skin, bool forceRectOnLayout);
+    // The native window manager's call, its client rectangle passed by reference.
+    static Rect INTERNAL_CALL_DoWindow(std::int32_t id, Rect& clientRect, WindowFunction* func,
+                                       GUIContent* title, GUIStyle* style, GUISkin* skin,
+                                       bool forceRectOnLayout);
     static Rect DoModalWindow(std::int32_t id, Rect clientRect, WindowFunction* func,
                               GUIContent* content, GUIStyle* style, GUISkin* skin);
 

@@ -213,10 +213,39 @@ FERROX_DESCRIBE(GUILayout) {
     FERROX_METHOD(builder, MinWidth, kMethodStatic);
     FERROX_METHOD(builder, ExpandWidth, kMethodStatic);
     FERROX_METHOD(builder, ExpandHeight, kMethodStatic);
+    using Options = const GUILayoutOptions&;
+    builder.Def<static_cast<void (*)(OndraEngine::Texture*, Options)>(&GUILayout::Label)>(
+        "Label", kMethodStatic);
+    builder.Def<static_cast<void (*)(System::String*, Options)>(&GUILayout::Label)>("Label",
+                                                                                    kMethodStatic);
+    builder.Def<static_cast<void (*)(System::String*, GUIStyle*, Options)>(&GUILayout::Label)>(
+        "Label", kMethodStatic);
+    FERROX_METHOD(builder, DoLabel, kMethodStatic);
+    FERROX_METHOD(builder, Button, kMethodStatic);
+    FERROX_METHOD(builder, DoButton, kMethodStatic);
+    FERROX_METHOD(builder, TextField, kMethodStatic);
+    FERROX_METHOD(builder, TextArea, kMethodStatic);
+    FERROX_METHOD(builder, DoTextField, kMethodStatic);
     FERROX_METHOD(builder, Space, kMethodStatic);
     FERROX_METHOD(builder, FlexibleSpace, kMethodStatic);
+    builder.Def<static_cast<void (*)(Options)>(&GUILayout::BeginHorizontal)>("BeginHorizontal",
+                                                                             kMethodStatic);
+    builder.Def<static_cast<void (*)(GUIStyle*, Options)>(&GUILayout::BeginHorizontal)>(
+        "BeginHorizontal", kMethodStatic);
+    builder
+        .Def<static_cast<void (*)(GUIContent*, GUIStyle*, Options)>(&GUILayout::BeginHorizontal)>(
+            "BeginHorizontal", kMethodStatic);
     FERROX_METHOD(builder, EndHorizontal, kMethodStatic);
+    builder.Def<static_cast<void (*)(Options)>(&GUILayout::BeginVertical)>("BeginVertical",
+                                                                           kMethodStatic);
+    builder.Def<static_cast<void (*)(GUIContent*, GUIStyle*, Options)>(&GUILayout::BeginVertical)>(
+        "BeginVertical", kMethodStatic);
     FERROX_METHOD(builder, EndVertical, kMethodStatic);
+    builder.Def<static_cast<Vector2 (*)(Vector2, Options)>(&GUILayout::BeginScrollView)>(
+        "BeginScrollView", kMethodStatic);
+    builder.Def<static_cast<Vector2 (*)(Vector2, bool, bool, GUIStyle*, GUIStyle*, GUIStyle*,
+                                        Options)>(&GUILayout::BeginScrollView)>("BeginScrollView",
+                                                                                kMethodStatic);
     builder.Def<static_cast<void (*)()>(&GUILayout::EndScrollView)>("EndScrollView", kMethodStatic);
     builder.Def<static_cast<void (*)(bool)>(&GUILayout::EndScrollView)>("EndScrollView",
                                                                         kMethodStatic);

@@ -281,10 +281,25 @@ FERROX_DESCRIBE(GUILayoutUtility) {
     builder.AddStaticField("s_SpaceStyle", &s_SpaceStyle);
     FERROX_METHOD(builder, SelectIDList, kMethodStatic);
     FERROX_METHOD(builder, Begin, kMethodStatic);
+    FERROX_METHOD(builder, BeginWindow, kMethodStatic);
     FERROX_METHOD(builder, Layout, kMethodStatic);
     FERROX_METHOD(builder, LayoutFromEditorWindow, kMethodStatic);
     FERROX_METHOD(builder, LayoutFreeGroup, kMethodStatic);
     FERROX_METHOD(builder, LayoutSingleGroup, kMethodStatic);
+    using Options = const GUILayoutOptions&;
+    builder.Def<static_cast<Rect (*)(GUIContent*, GUIStyle*)>(&GUILayoutUtility::GetRect)>(
+        "GetRect", kMethodStatic);
+    builder.Def<static_cast<Rect (*)(GUIContent*, GUIStyle*, Options)>(&GUILayoutUtility::GetRect)>(
+        "GetRect", kMethodStatic);
+    builder
+        .Def<static_cast<Rect (*)(float, float, GUIStyle*, Options)>(&GUILayoutUtility::GetRect)>(
+            "GetRect", kMethodStatic);
+    builder
+        .Def<static_cast<Rect (*)(GUIContent*, GUIStyle*, Options)>(&GUILayoutUtility::DoGetRect)>(
+            "DoGetRect", kMethodStatic);
+    builder.Def<static_cast<Rect (*)(float, float, float, float, GUIStyle*, Options)>(
+        &GUILayoutUtility::DoGetRect)>("DoGetRect", kMethodStatic);
+    FERROX_METHOD(builder, BeginLayoutGroup, kMethodStatic);
     FERROX_METHOD(builder, EndLayoutGroup, kMethodStatic);
     FERROX_METHOD(builder, EndGroup, kMethodStatic);
     FERROX_METHOD(builder, CreateGUILayoutGroupInstanceOfType, kMethodStatic);

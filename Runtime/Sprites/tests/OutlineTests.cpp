@@ -211,6 +211,103 @@ TEST(ContourSimplify, ModeOneRemovesAtLeastOneVertexAndModeTwoKeepsTheTarget) {
     EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
 }
 
+// A contour whose points are exactly the ones given (construction straightens them).
+OutlineContour ContourOf(const std::vector<OutlinePoint>& points) {
+    OutlineContour contour(points, 8, 8, OutlineContour::kOuter, 0.0f, 0.0f);
+    contour.points = points;
+    return contour;
+}
+
+TEST(ContourSimplify, SegmentIntersectsTheContourTable) {
+    const OutlineContour square = ContourOf({P(0, 0), P(4, 0), P(4, 4), P(0, 4)});
+    struct Case {
+        Vector2f a, b;
+        bool crosses;
+    } cases[] = {
+        {{-1, 2}, {5, 2}, true}, // right through
+        {{2, -1}, {2, 1}, true}, // into the bottom edge
+        {{1, 1}, {3, 3}, false}, // inside
+        {{0, 0}, {2, 2}, false}, // edges at its own end point are skipped
+        {{5, 5}, {6, 6}, false}, // outside
+        {{-1, 5}, {1, 3}, true}, // through a corner: the edge's end counts
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(square.SegmentIntersects(c.a, c.b), c.crosses)
+            << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
+}
+
+TEST(ContourSimplify, ConvexityAndConcaveCostTable) {
+    struct Case {
+        OutlinePoint p, c, n;
+        int convexity;
+        float cost;
+    } cases[] = {
+        {P(0, 0), P(1, 1), P(2, 0), 1, 2.0f},    // twice the triangle's area
+        {P(0, 0), P(1, -1), P(2, 0), -1, -1.0f}, // a negative area: not removable
+        {P(0, 0), P(1, 0), P(2, 0), -1, 0.0f},   // collinear, first non-zero term positive
+        {P(2, 0), P(1, 0), P(0, 0), 1, 0.0f},    // collinear, first non-zero term negative
+    };
+    for (const Case& c : cases) {
+        OutlineContour contour = ContourOf({c.p, c.c, c.n});
+        contour.ComputeConvexity(1);
+        contour.ComputeConcaveRemovalCost(1);
+        EXPECT_EQ(contour.points[1].convexity, c.convexity) << c.c.x << "," << c.c.y;
+        EXPECT_EQ(contour.points[1].removalCost, c.cost) << c.c.x << "," << c.c.y;
+        EXPECT_EQ(contour.points[1].pushDistance, 0.0f);
+    }
+}
+
+TEST(ContourSimplify, CheapestVertexTable) {
+    struct Case {
+        std::vector<float> removal, accumulated;
+        int expected;
+    } cases[] = {
+        {{3, 0, 0, -1, 2}, {0, 0, 0, 0, 0}, 1},        // a free removal, lowest index first
+        {{3, 0, 1, -1, 2}, {0, 2, 0, 0, 0}, 2},        // the sum with the accumulated cost
+        {{5, -1, 0, 0, 0}, {0, 0, 1, 0.5f, 0.5f}, 3},  // equal sums: the first
+        {{-1, -1, -1, -1, -1}, {0, 0, 0, 0, 0}, -1},   // nothing removable
+        {{-1, -0.5f, -1, -1, 4}, {0, -9, 0, 0, 0}, 4}, // a negative cost is never offered
+    };
+    for (const Case& c : cases) {
+        OutlineContour contour = ContourOf({P(0, 0), P(1, 0), P(2, 0), P(3, 0), P(4, 0)});
+        for (size_t i = 0; i < c.removal.size(); ++i) {
+            contour.points[i].removalCost = c.removal[i];
+            contour.points[i].accumulatedCost = c.accumulated[i];
+        }
+        EXPECT_EQ(contour.FindCheapestVertex(), c.expected);
+    }
+}
+
+TEST(ContourSimplify, RemovalWhoseChordCrossesTheContourIsRefused) {
+    // Vertex 1 is offered alone; its chord (0,0)-(4,0) is crossed by the edge 3-4 in the first
+    // contour only.
+    struct Case {
+        OutlinePoint fourth;
+        bool removed;
+    } cases[] = {{P(2, -1), false}, {P(2, 5), true}};
+    for (const Case& c : cases) {
+        OutlineContour contour = ContourOf({P(0, 0), P(2, 1), P(4, 0), P(4, 4), c.fourth, P(0, 4)});
+        for (OutlinePoint& p : contour.points)
+            p.removalCost = -1.0f;
+        contour.points[1].convexity = 1;
+        contour.points[1].removalCost = 0.5f;
+        EXPECT_EQ(contour.RemoveCheapestVertex(), c.removed);
+        if (!c.removed) {
+            ASSERT_EQ(contour.points.size(), 6u);
+            EXPECT_EQ(contour.points[1].removalCost, -1.0f); // never offered again
+            EXPECT_EQ(contour.points[0].accumulatedCost, 0.0f);
+            EXPECT_TRUE(contour.dirtyIndices.empty());
+            continue;
+        }
+        ASSERT_EQ(contour.points.size(), 5u);
+        EXPECT_EQ(Points(contour.points)[1], (std::pair<float, float>(4, 0)));
+        EXPECT_EQ(contour.points[0].accumulatedCost, 0.5f);
+        EXPECT_EQ(contour.points[1].accumulatedCost, 0.5f);
+        // Its neighbours are queued, the later one renumbered past the erased point.
+        EXPECT_EQ(contour.dirtyIndices, (std::vector<int32_t>{0, 1}));
+    }
+}
+
 TEST_F(OutlineTest, OpaqueSquareGivesFourCornersAndATwoTriangleMesh) {
     Texture2D* texture = MakeTexture(8, 8, [](int, int) { return 255; });
     std::vector<std::vector<Vector2f>> paths;

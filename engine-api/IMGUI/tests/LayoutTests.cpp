@@ -10,6 +10,7 @@
 #include "engine-api/IMGUI/GUILayoutUtility.h"
 #include "engine-api/IMGUI/GUIUtility.h"
 #include "ferrox/runtime/Box.h"
+#include "ferrox/runtime/Class.h"
 
 #include <cstdint>
 #include <limits>
@@ -635,6 +636,43 @@ TEST_F(GUILayoutTest, DebugDumpIndentsChildrenUnderTheirGroup) {
     EXPECT_EQ(Text(outer->ToString()), group + margins + "        " + group + margins + "        " +
                                            entryText + "\n    }\n}");
     EXPECT_EQ(GUILayoutEntry::indent, 0);
+}
+
+// The layout's controls and entry points are script methods: a script finds each form by name
+// and parameter count.
+TEST_F(GUILayoutTest, ControlsAndEntryPointsAreReachableByName) {
+    struct Case {
+        const ferrox::Class* cls;
+        const char* name;
+        int params;
+    };
+    const Case cases[] = {
+        {ferrox::ClassOf<GUILayout>(), "Label", 2},
+        {ferrox::ClassOf<GUILayout>(), "Label", 3},
+        {ferrox::ClassOf<GUILayout>(), "DoLabel", 3},
+        {ferrox::ClassOf<GUILayout>(), "Button", 2},
+        {ferrox::ClassOf<GUILayout>(), "DoButton", 3},
+        {ferrox::ClassOf<GUILayout>(), "TextField", 3},
+        {ferrox::ClassOf<GUILayout>(), "TextArea", 3},
+        {ferrox::ClassOf<GUILayout>(), "DoTextField", 5},
+        {ferrox::ClassOf<GUILayout>(), "BeginHorizontal", 1},
+        {ferrox::ClassOf<GUILayout>(), "BeginHorizontal", 2},
+        {ferrox::ClassOf<GUILayout>(), "BeginHorizontal", 3},
+        {ferrox::ClassOf<GUILayout>(), "BeginVertical", 1},
+        {ferrox::ClassOf<GUILayout>(), "BeginVertical", 3},
+        {ferrox::ClassOf<GUILayout>(), "BeginScrollView", 2},
+        {ferrox::ClassOf<GUILayout>(), "BeginScrollView", 7},
+        {ferrox::ClassOf<GUILayoutUtility>(), "BeginWindow", 3},
+        {ferrox::ClassOf<GUILayoutUtility>(), "GetRect", 2},
+        {ferrox::ClassOf<GUILayoutUtility>(), "GetRect", 3},
+        {ferrox::ClassOf<GUILayoutUtility>(), "GetRect", 4},
+        {ferrox::ClassOf<GUILayoutUtility>(), "DoGetRect", 3},
+        {ferrox::ClassOf<GUILayoutUtility>(), "DoGetRect", 6},
+        {ferrox::ClassOf<GUILayoutUtility>(), "BeginLayoutGroup", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(ferrox::FindMethod(c.cls, c.name, c.params), nullptr)
+            << c.name << " with " << c.params << " parameters";
 }
 
 } // namespace TARNWICK_TEST_UNIT

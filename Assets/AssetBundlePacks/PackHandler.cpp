@@ -98,14 +98,18 @@ Ptr<IPackDownloadProgress> AggregateDownloadProgress(const BundleDownloads& down
         Ptr<DownloadableFiles::IDownloadProgress> progress =
             static_cast<AOps::IProgress<Ptr<DownloadableFiles::IDownloadProgress>>&>(*op)
                 .progress();
-        // A plain count (-1 for unknown) rather than an optional: GCC's -O1 flow analysis
-        // cannot see that the optional's value is read only when it is set.
-        std::int64_t total = -1;
+        // A flag and a plain count rather than an optional: GCC's -O1 flow analysis cannot see
+        // that the optional's value is read only when it is set. Every known size is summed,
+        // whatever its sign: only the sum is judged.
+        bool known = false;
+        std::int64_t total = 0;
         if (progress) {
-            if (const std::optional<std::int64_t> known = progress->bytesToDownload())
-                total = *known;
+            if (const std::optional<std::int64_t> size = progress->bytesToDownload()) {
+                known = true;
+                total = *size;
+            }
         }
-        if (total >= 0)
+        if (known)
             bytes += total;
         if (static_cast<IOperation&>(*op).isFinished())
             sum += 1.0f;

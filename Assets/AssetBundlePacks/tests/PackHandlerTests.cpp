@@ -75,6 +75,7 @@ public:
     std::map<std::string, std::string> indexes; // index bundle name -> index document
     std::vector<std::string> log;
     std::optional<KeptNames> cleared;
+    std::map<std::string, Ptr<DownloadOperation>> heldDownloads; // by URL, answered instead
 
     bool isBusy() override { return false; }
     Ptr<IBundleCheckResult> CheckReady(const std::string& name) override {
@@ -95,6 +96,8 @@ public:
     }
     Ptr<DownloadOperation> Download(const std::string& url) override {
         log.push_back("download " + url);
+        if (auto held = heldDownloads.find(url); held != heldDownloads.end())
+            return held->second;
         const std::string name = BundleRepository::FileNameOfUrl(url);
         const BundleInfo info = Info(name);
         AOps::Error error;
@@ -339,6 +342,53 @@ private:
     Ptr<DownloadableFiles::IDownloadProgress> _progress;
 };
 
+// A download that finishes, with the bundle's check result, only when told to.
+class HeldDownload final : public DownloadOperation {
+public:
+    explicit HeldDownload(Ptr<IBundleCheckResult> result) : _result(std::move(result)) {}
+    void Finish() { _finished.Finish(); }
+    Ptr<DownloadableFiles::IDownloadProgress> progress() override {
+        return std::make_shared<PresetDownloadProgress>(0, 10);
+    }
+    Ptr<IBundleCheckResult> result() override { return _finished.IsFinished() ? _result : nullptr; }
+    void add_finished(AOps::Callback callback) override { _finished.Add(std::move(callback)); }
+    void remove_finished(const AOps::Callback& callback) override { _finished.Remove(callback); }
+    bool isFinished() override { return _finished.IsFinished(); }
+    AOps::Error exception() override { return {}; }
+    void Cancel() override {}
+
+private:
+    Ptr<IBundleCheckResult> _result;
+    AOps::FinishedEvent _finished;
+};
+
+// While the index bundle is still downloading there is no pack progress; once the index is read
+// the progress is the bundles'.
+TEST_F(PackHandlerTest, DownloadProgressIsAbsentUntilTheIndexIsRead) {
+    repository->bundles["p.pack"] = {BundleState::Ready, 1};
+    repository->indexes["p.pack"] = IndexOf({{"x.bundle", {}}});
+    auto bundle = std::make_shared<HeldDownload>(
+        std::make_shared<BundleCheckResult>(BundleState::Ready, std::optional<std::int64_t>(10)));
+    repository->heldDownloads["http://h/c/x.bundle"] = bundle;
+    auto index = std::make_shared<HeldDownload>(
+        std::make_shared<BundleCheckResult>(BundleState::Ready, std::optional<std::int64_t>(1)));
+    repository->heldDownloads["http://h/c/p.pack"] = index;
+    PackHandler handler("p.pack", "http://h/c", repository);
+    auto download = handler.Download();
+    EXPECT_FALSE(download->isFinished());
+    EXPECT_EQ(download->progress(), nullptr);
+    index->Finish();
+    ASSERT_FALSE(download->isFinished());
+    ASSERT_NE(download->progress(), nullptr);
+    EXPECT_FLOAT_EQ(download->progress()->fraction(), 0.0f);
+    EXPECT_EQ(download->progress()->bytesToDownload(), 10);
+    bundle->Finish();
+    ASSERT_TRUE(download->isFinished());
+    ASSERT_FALSE(download->exception()) << Message(download->exception());
+    EXPECT_EQ(download->result()->packState(), PackState::Ready);
+    EXPECT_EQ(download->result()->packSize(), 10);
+}
+
 TEST(PackProgressTest, DownloadProgressRulesAndAverages) {
     auto finished = AOps::Operation::ConstantFunc<Ptr<DownloadableFiles::IDownloadProgress>,
                                                   Ptr<IBundleCheckResult>>(
@@ -354,6 +404,12 @@ TEST(PackProgressTest, DownloadProgressRulesAndAverages) {
         {{std::make_shared<RunningDownload>(5, std::nullopt)}, 0.0f, 0.0f, std::nullopt},
         {{std::make_shared<RunningDownload>(std::nullopt, std::nullopt), finished}, 0.5f, 0.5f, 40},
         {{std::make_shared<RunningDownload>(0, 0)}, 0.0f, 0.0f, std::nullopt},
+        // Every known size is summed, a nonsensical negative one too; it counts 0 itself.
+        {{std::make_shared<RunningDownload>(1, 10), std::make_shared<RunningDownload>(1, -4)},
+         0.1153846f,
+         0.05f,
+         6},
+        {{std::make_shared<RunningDownload>(1, -4)}, 0.0f, 0.0f, std::nullopt},
     };
     for (const Case& c : cases) {
         auto asymptotic = PackHandler::AsympthoticAggregateDownloadProgress(c.downloads);

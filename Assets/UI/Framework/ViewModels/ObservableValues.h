@@ -16,6 +16,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Declare.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace Vorn::Tarnwick::UIIoC::Common::ViewModels {
@@ -78,6 +79,17 @@ private:
 };
 
 namespace detail {
+// Whether a view-model value is there to destroy: a reference or optional when it holds one; a
+// plain value always is (a zero or an empty record is a view model too).
+template <class T> bool IsPresent(const T& value) {
+    if constexpr (ferrox::detail::IsRef<T>::value || std::is_pointer_v<T>)
+        return static_cast<bool>(value);
+    else if constexpr (IsOptional<T>::value)
+        return value.has_value();
+    else
+        return (void)value, true;
+}
+
 // Records a field of a generic value type when the run time can describe it (references and
 // primitives); other value types stay plain members (they hold no counted references).
 template <class Self, class V>
@@ -212,7 +224,7 @@ private:
     // Every listener, in the order of adding.
     void OnValueChanged() { Listeners::Raise(_onValueChanged); }
     void ClearViewModel() {
-        if (ValuesEqual(_viewModel, TViewModel{}))
+        if (!detail::IsPresent(_viewModel))
             return;
         if (!_destroy)
             ferrox::corlib::ThrowArgumentNull("destroy");

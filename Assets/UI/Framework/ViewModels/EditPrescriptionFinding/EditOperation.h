@@ -12,6 +12,8 @@ enum class OperationType : std::int32_t { Replace = 0, Insert = 1, Remove = 2 };
 
 const char* OperationTypeName(OperationType type) noexcept;
 
+// Readable by everyone; only the constructor sets the fields, which stay plain members so that a
+// record copies and assigns as a whole.
 struct EditOperation {
     OperationType Type = OperationType::Replace;
     std::int32_t SourceIndex = 0;
@@ -22,11 +24,8 @@ struct EditOperation {
         : Type(type), SourceIndex(sourceIndex), DestIndex(destIndex) {}
 
     OperationType get_Type() const noexcept { return Type; }
-    void set_Type(OperationType value) noexcept { Type = value; }
     std::int32_t get_SourceIndex() const noexcept { return SourceIndex; }
-    void set_SourceIndex(std::int32_t value) noexcept { SourceIndex = value; }
     std::int32_t get_DestIndex() const noexcept { return DestIndex; }
-    void set_DestIndex(std::int32_t value) noexcept { DestIndex = value; }
 
     // "Insert 2 3": the kind's name, SourceIndex, DestIndex.
     std::string ToString() const;

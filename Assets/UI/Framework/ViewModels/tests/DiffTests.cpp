@@ -44,10 +44,10 @@ std::string Text(const EditSequence& ops) {
 TEST(EditOperationTest, TextForm) {
     EXPECT_EQ(EditOperation(OperationType::Insert, 2, 3).ToString(), "Insert 2 3");
     EXPECT_EQ(EditOperation(OperationType::Remove, 0, -1).ToString(), "Remove 0 -1");
-    EditOperation op;
-    op.set_Type(OperationType::Replace);
-    op.set_SourceIndex(4);
-    op.set_DestIndex(5);
+    const EditOperation op(OperationType::Replace, 4, 5);
+    EXPECT_EQ(op.get_Type(), OperationType::Replace);
+    EXPECT_EQ(op.get_SourceIndex(), 4);
+    EXPECT_EQ(op.get_DestIndex(), 5);
     EXPECT_EQ(op.ToString(), "Replace 4 5");
 }
 

@@ -239,5 +239,27 @@ TEST(MappingDelegateValueTest, DestroysTheOldViewModelBeforeMappingTheNewOne) {
     g_model = nullptr;
 }
 
+// A plain value is always a view model: a zero one is destroyed like any other.
+int g_count = 0;
+
+TEST(MappingDelegateValueTest, APlainViewModelIsDestroyedEvenWhenZero) {
+    using Mapping = MappingDelegateValue<int, int>;
+    g_count = 1;
+    auto value = Mapping::New(System::Func<int>::Static([] { return g_count; }),
+                              System::Func<int, int>::Static([](int model) { return model - 1; }),
+                              System::Action<int>::Static([](int vm) {
+                                  Log().push_back("destroy " + std::to_string(vm));
+                              }));
+    EXPECT_EQ(value->get_value(), 0);
+    Log().clear();
+    g_count = 2;
+    value->SignalIfChanged();
+    EXPECT_EQ(value->get_value(), 1);
+    value->Dispose();
+    EXPECT_EQ(Log(), (Strings{"destroy 0", "destroy 1"}));
+    EXPECT_EQ(value->get_value(), 0);
+    g_count = 0;
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace Vorn::Tarnwick::UIIoC::Common::ViewModels

@@ -21,7 +21,10 @@ using UIIoC::Common::Views::Bindings::UIButtonBinding;
 
 // --- a tile
 
+FERROX_DESCRIBE(IMoreItemView) {}
+
 FERROX_DESCRIBE(MoreItemView) {
+    builder.AddInterface(ferrox::ClassOf<IMoreItemView>());
     VORN_MOREITEMVIEW_FIELDS(FERROX_RECORD_FIELD)
     FERROX_METHOD(builder, ShowNotificationsCount);
     FERROX_METHOD(builder, ChooseType);
@@ -123,9 +126,10 @@ void MoreView::RemoveItem(ferrox::Ref<MoreItemView> view, std::int32_t) {
         _items->Remove(view);
     if (!OndraEngine::IsAlive(view))
         return;
-    view->get_gameObject()->SetActive(false);
-    view->get_transform()->SetParent(nullptr);
-    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(view->get_gameObject().Get());
+    IMoreItemView& tile = *view;
+    tile.gameObject()->SetActive(false);
+    tile.transform()->SetParent(nullptr);
+    UIIoC::Common::Views::DestructibleFerroxBehaviour::Destroy(tile.gameObject().Get());
 }
 
 void MoreView::RepositionGrid() {
@@ -139,6 +143,7 @@ void MoreView::ResetScroll() {
 }
 
 void RegisterMoreViewClasses(ferrox::Image& image) {
+    ferrox::RegisterInterface<IMoreItemView>(image, kMoreNamespace);
     ferrox::RegisterClass<MoreItemView>(image, kMoreNamespace);
     ferrox::RegisterClass<MoreView>(image, kMoreNamespace);
 }

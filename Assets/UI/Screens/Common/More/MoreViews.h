@@ -12,10 +12,23 @@
 #include "UI/Widgets/UIScrolling.h"
 #include "UI/Widgets/UIWidget.h"
 #include "engine-api/Objects/GameObject.h"
+#include "engine-api/Objects/Transform.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::More {
 
 inline constexpr const char* kMoreItemViewResource = "MoreItemView";
+
+// What the menu holds of a tile: its object and transform, and its two curve animations (which
+// nothing in this menu plays).
+class IMoreItemView {
+    FERROX_INTERFACE(IMoreItemView)
+public:
+    virtual ~IMoreItemView() = default;
+    virtual ferrox::Ref<OndraEngine::GameObject> gameObject() = 0;
+    virtual ferrox::Ref<OndraEngine::Transform> transform() = 0;
+    virtual ferrox::Ref<UIAnimationCurvesBase> appearCurves() = 0;
+    virtual ferrox::Ref<UIAnimationCurvesBase> colorCurves() = 0;
+};
 
 #define VORN_MOREITEMVIEW_FIELDS(F)                                                                \
     F(ferrox::Ref<UIButton>, Button, ferrox::kFieldPublic)                                         \
@@ -34,13 +47,16 @@ inline constexpr const char* kMoreItemViewResource = "MoreItemView";
     F(ferrox::Ref<OndraEngine::GameObject>, PrivacyTerms, ferrox::kFieldPublic)                    \
     F(ferrox::Ref<UILabel>, HelpShiftNotificationsCountLabel, ferrox::kFieldPublic)
 
-class MoreItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IMoreItemViewModel> {
+class MoreItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IMoreItemViewModel>,
+                           public IMoreItemView {
     FERROX_CLASS(MoreItemView, UIIoC::Common::Views::FerroxBehaviourView<IMoreItemViewModel>)
 public:
     VORN_MOREITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     MoreItemView() = default;
-    ferrox::Ref<UIAnimationCurvesBase> appearCurves() const { return CurvesAppear; }
-    ferrox::Ref<UIAnimationCurvesBase> colorCurves() const { return ColorAppear; }
+    ferrox::Ref<OndraEngine::GameObject> gameObject() override { return get_gameObject(); }
+    ferrox::Ref<OndraEngine::Transform> transform() override { return get_transform(); }
+    ferrox::Ref<UIAnimationCurvesBase> appearCurves() override { return CurvesAppear; }
+    ferrox::Ref<UIAnimationCurvesBase> colorCurves() override { return ColorAppear; }
     // The badge is shown exactly when the count is not 0.
     void ShowNotificationsCount(std::int32_t count);
     // Each type's object is active exactly when it is the tile's type.

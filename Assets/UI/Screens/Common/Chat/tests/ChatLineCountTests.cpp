@@ -1,5 +1,6 @@
 // A chat row's wrapped line count, measured with the engine's text generator in DejaVu Sans,
-// against Pango's line count for the same ASCII paragraph at the same font, size and width.
+// against Pango's line count for the same ASCII paragraph at the same font, size and width; the
+// mini chat entry cut to its label's one line with the same measure.
 #include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -11,6 +12,10 @@
 #include "Textures/Texture2D.h"
 #include "Textures/TexturesModule.h"
 #include "UI/Screens/Common/Chat/ChatItems.h"
+#include "UI/Screens/MainBar/Chat/MiniChatViews.h"
+#include "UI/Widgets/UIWidget.h"
+#include "UI/Widgets/WidgetsRegistration.h"
+#include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/ScriptableObject.h"
 
 #include <ft2build.h>
@@ -24,7 +29,10 @@
 
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{"ChatLineCountTests",
-                                          [](ferrox::Image&) {},
+                                          [](ferrox::Image& image) {
+                                              // The mini chat entry's label.
+                                              RegisterWidgetKitClasses(image);
+                                          },
                                           nullptr,
                                           {&FontsModule(), &TexturesModule(),
                                            &TextureBindingsModule(), &TextModule(),
@@ -122,6 +130,38 @@ TEST_F(ChatLineCountTest, AsciiParagraphsWrapToPangosLineCount) {
     }
     // The font measured: the long paragraphs take several lines.
     EXPECT_GE(wrapped, 4);
+}
+
+// The mini chat entry keeps the longest start that fits its label's one line with "..." after it;
+// an entry that fits is left whole.
+TEST_F(ChatLineCountTest, AMiniChatEntryTooLongForItsLineEndsInAnEllipsis) {
+    constexpr int size = 20, width = 300;
+    const ferrox::Ref<OndraEngine::Font> font = DejaVuFont(size);
+    ASSERT_TRUE(font);
+    auto go = OndraEngine::GameObject::New(S("Entry").Get());
+    ferrox::Ref<UILabel> label = go->AddComponent<UILabel>();
+    label->set_trueTypeFont(font);
+    label->set_fontSize(size);
+    label->set_width(width);
+    const auto lines = [&](const std::string& text) {
+        return CountChatLines(font.Get(), S(text.c_str()).Get(), width, size, 0);
+    };
+
+    const std::string whole =
+        "[fde198]Bob:[-] Meet at the harbour at nine, bring the keycards and the second radio.";
+    ASSERT_GT(lines(whole), 1);
+    const std::string cut =
+        Text(UIIoC::Game::Chat::FitToOneLine(label.Get(), S(whole.c_str()).Get()));
+    ASSERT_GT(cut.size(), 3u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "...");
+    const std::string kept = cut.substr(0, cut.size() - 3);
+    EXPECT_EQ(whole.rfind(kept, 0), 0u) << cut;
+    EXPECT_EQ(lines(cut), 1) << cut;
+    EXPECT_GT(lines(whole.substr(0, kept.size() + 1) + "..."), 1) << "one more character fits";
+
+    const std::string fits = "[fde198]Bob:[-] hi";
+    EXPECT_EQ(Text(UIIoC::Game::Chat::FitToOneLine(label.Get(), S(fits.c_str()).Get())), fits);
+    OndraEngine::Object::DestroyImmediate(go.Get());
 }
 
 } // namespace

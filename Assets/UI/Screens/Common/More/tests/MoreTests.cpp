@@ -404,6 +404,20 @@ TEST_F(MoreTest, TheMenuViewNamesItsSevenTilesInOrderAndEachTapRunsItsTile) {
         EXPECT_EQ(log, (std::vector<std::string>{expected[i].tap}));
     }
 
+    // A tile taken out leaves the menu's list and the grid, switched off first.
+    ferrox::Ref<MoreItemView> legal =
+        tiles->GetChild(6)->get_gameObject()->GetComponent<MoreItemView>();
+    ferrox::Ref<OndraEngine::GameObject> legalObject = legal->get_gameObject();
+    view->RemoveItem(legal, 6);
+    EXPECT_EQ(view->ItemCount(), 6);
+    EXPECT_EQ(tiles->get_childCount(), 6);
+    for (std::int32_t i = 0; i < view->ItemCount(); ++i)
+        EXPECT_NE(view->ItemAt(i).Get(), legal.Get()) << i;
+    if (OndraEngine::IsAlive(legalObject)) {
+        EXPECT_FALSE(legalObject->get_activeSelf());
+        EXPECT_FALSE(legalObject->get_transform()->get_parent());
+    }
+
     OndraEngine::Object::DestroyImmediate(root.Get());
     menu->Destroy();
     SetManagerInContext(kResourceManager, nullptr);

@@ -339,9 +339,12 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& p, std::ui
                 culled = s > g.squaredCutoff;
                 size = std::sqrt(s);
             }
-            if (!culled) {
-                std::uint32_t bit = 1u << m_MaximumLODLevel;
-                for (int i = m_MaximumLODLevel; i < g.levelCount && i < 8; ++i, bit <<= 1) {
+            // A group has at most 8 levels: a maximum level outside them chooses none, and a
+            // negative one counts as 0 (it would index before the thresholds).
+            const int first = std::max(m_MaximumLODLevel, 0);
+            if (!culled && first < 8) {
+                std::uint32_t bit = 1u << first;
+                for (int i = first; i < g.levelCount && i < 8; ++i, bit <<= 1) {
                     const float r = g.thresholds[i];
                     const bool chosen = p.isOrthographic ? r > size : size * size < r * r;
                     if (!chosen)

@@ -323,6 +323,38 @@ TEST_F(CullingSceneTest, LodBiasForcedMaskAndCrossFade) {
     EXPECT_LT(fades[group], 1.0f);
 }
 
+// The quality level's maximum LOD level is the first level a group may choose; one outside a
+// group's levels chooses none, and a negative one counts as level 0.
+TEST_F(CullingSceneTest, MaximumLodLevelIsTheFirstLevelAGroupMayChoose) {
+    LODGroupManager& lod = *GetLODGroupManager();
+    LODGroupRecord record;
+    record.referencePoint = Vector3f(0, 0, -10);
+    record.squaredCutoff = 1e6f;
+    record.levelCount = 3;
+    const float f = 2.0f * std::tan(30.0f * 3.14159265358979f / 180.0f);
+    record.thresholds[0] = 15.0f * f; // distance 10 is within level 0
+    record.thresholds[1] = 30.0f * f;
+    record.thresholds[2] = 40.0f * f;
+    const int group = lod.AddGroup(record);
+    const SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(0, 0, 0));
+    const struct {
+        int maximumLevel;
+        int mask;
+        float fade;
+    } cases[] = {{0, 1, 1.0f}, {-3, 1, 1.0f}, {1, 2, 1.0f}, {2, 4, 1.0f},
+                 {3, 0, 0.0f}, {8, 0, 0.0f},  {40, 0, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximumLevel);
+        lod.SetMaximumLODLevel(c.maximumLevel);
+        std::vector<std::uint8_t> masks(std::size_t(lod.GetGroupCount()), 9);
+        std::vector<float> fades(std::size_t(lod.GetGroupCount()), 9.0f);
+        lod.CalculateLODMasks(p, masks.data(), fades.data());
+        EXPECT_EQ(masks[group], c.mask);
+        EXPECT_EQ(fades[group], c.fade);
+    }
+    lod.SetMaximumLODLevel(0);
+}
+
 } // namespace
 
 namespace {

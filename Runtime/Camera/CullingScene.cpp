@@ -80,17 +80,34 @@ BaseRenderer* CullingRendererScene::RemoveNode(int handle) {
         return renderer;
     }
     const std::uint32_t last = m_Nodes.size() - 1;
+    // A removal waiting for the end of the camera pass names its node by index: the removed
+    // node's entry goes with it, and the moved node's entry follows it into its new slot, so
+    // the waiting removal later takes the renderer it was asked for.
+    if (node.removalPending)
+        DropPendingRemoval(handle);
     if (std::uint32_t(handle) != last) {
         m_Nodes[std::uint32_t(handle)] = m_Nodes[last];
         m_Visibility[std::uint32_t(handle)] = m_Visibility[last];
         RendererSceneNode& moved = m_Nodes[std::uint32_t(handle)];
         if (moved.dirty)
             m_DirtyBounds.PushBack(handle);
+        if (moved.removalPending)
+            for (int& pending : m_PendingRemovals)
+                if (pending == int(last))
+                    pending = handle;
         SetHandle(moved.renderer, handle);
     }
     m_Nodes.pop_back();
     m_Visibility.pop_back();
     return renderer;
+}
+
+void CullingRendererScene::DropPendingRemoval(int handle) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < m_PendingRemovals.size(); ++i)
+        if (m_PendingRemovals[i] != handle)
+            m_PendingRemovals[kept++] = m_PendingRemovals[i];
+    m_PendingRemovals.Resize(kept);
 }
 
 RendererSceneNode& CullingRendererScene::GetNode(int handle) {

@@ -8,6 +8,7 @@
 
 #include "CameraTestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -259,6 +260,49 @@ TEST_F(CullingSceneTest, SwapRemovalMovesTheLastNode) {
     scene.Unlock();
     scene.ApplyPendingRemovals();
     EXPECT_EQ(scene.GetNodeCount(), 7);
+}
+
+// A removal asked for while culling waits by node index; a removal after the cull that moves
+// the waiting node (or takes it) must not make the wait take another renderer.
+TEST_F(CullingSceneTest, AWaitingRemovalFollowsItsNodeWhenAnotherRemovalMovesIt) {
+    CullingRendererScene& scene = *GetRendererScene();
+    struct Case {
+        const char* what;
+        int waiting;   // removed while locked
+        int immediate; // removed after unlocking, before the waiting removals are applied
+    } const cases[] = {
+        {"the waiting last node moves into the freed slot", 4, 1},
+        {"the waiting node is taken at once", 2, 2},
+        {"a waiting node that does not move", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CountingRenderer> renderers(5);
+        const int base = scene.GetNodeCount();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(scene.AddBaseRenderer(renderers[std::size_t(i)], AABB{}, 0), base + i);
+        scene.Lock();
+        scene.RemoveNode(base + c.waiting);
+        scene.Unlock();
+        scene.RemoveNode(base + c.immediate);
+        EngineLogCapture log;
+        scene.ApplyPendingRemovals();
+        EXPECT_EQ(log.Count("Invalid SceneHandle"), 0);
+        std::vector<const BaseRenderer*> left;
+        for (int n = base; n < scene.GetNodeCount(); ++n) {
+            EXPECT_FALSE(scene.GetNodes()[n].removalPending);
+            left.push_back(scene.GetNodes()[n].renderer);
+        }
+        std::vector<const BaseRenderer*> expected;
+        for (int i = 0; i < 5; ++i)
+            if (i != c.waiting && i != c.immediate)
+                expected.push_back(&renderers[std::size_t(i)]);
+        std::sort(left.begin(), left.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        while (scene.GetNodeCount() > base)
+            scene.RemoveNode(scene.GetNodeCount() - 1);
+    }
 }
 
 TEST_F(CullingSceneTest, TwoCamerasSendOneBecameVisibleAndOneBecameInvisible) {

@@ -80,17 +80,34 @@ BaseRenderer* CullingRendererScene::RemoveNode(int handle) {
         return renderer;
     }
     const std::uint32_t last = m_Nodes.size() - 1;
+    // A removal waiting for the end of the camera pass names its node by index: the removed
+    // node's entry goes with it, and the moved node's entry follows it into its new slot, so
+    // the waiting removal later takes the renderer it was asked for.
+    if (node.removalPending)
+        DropPendingRemoval(handle);
     if (std::uint32_t(handle) != last) {
         m_Nodes[std::uint32_t(handle)] = m_Nodes[last];
         m_Visibility[std::uint32_t(handle)] = m_Visibility[last];
         RendererSceneNode& moved = m_Nodes[std::uint32_t(handle)];
         if (moved.dirty)
             m_DirtyBounds.PushBack(handle);
+        if (moved.removalPending)
+            for (int& pending : m_PendingRemovals)
+                if (pending == int(last))
+                    pending = handle;
         SetHandle(moved.renderer, handle);
     }
     m_Nodes.pop_back();
     m_Visibility.pop_back();
     return renderer;
+}
+
+void CullingRendererScene::DropPendingRemoval(int handle) {
+    std::uint32_t kept = 0;
+    for (std::uint32_t i = 0; i < m_PendingRemovals.size(); ++i)
+        if (m_PendingRemovals[i] != handle)
+            m_PendingRemovals[kept++] = m_PendingRemovals[i];
+    m_PendingRemovals.Resize(kept);
 }
 
 RendererSceneNode& CullingRendererScene::GetNode(int handle) {
@@ -339,9 +356,12 @@ void LODGroupManager::CalculateLODMasks(const SceneCullingParameters& p, std::ui
                 culled = s > g.squaredCutoff;
                 size = std::sqrt(s);
             }
-            if (!culled) {
-                std::uint32_t bit = 1u << m_MaximumLODLevel;
-                for (int i = m_MaximumLODLevel; i < g.levelCount && i < 8; ++i, bit <<= 1) {
+            // A group has at most 8 levels: a maximum level outside them chooses none, and a
+            // negative one counts as 0 (it would index before the thresholds).
+            const int first = std::max(m_MaximumLODLevel, 0);
+            if (!culled && first < 8) {
+                std::uint32_t bit = 1u << first;
+                for (int i = first; i < g.levelCount && i < 8; ++i, bit <<= 1) {
                     const float r = g.thresholds[i];
                     const bool chosen = p.isOrthographic ? r > size : size * size < r * r;
                     if (!chosen)

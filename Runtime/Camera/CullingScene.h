@@ -66,6 +66,8 @@ public:
 private:
     void SetHandle(BaseRenderer* renderer, int handle);
     void SwapNodes(int a, int b);
+    // Forgets the waiting removal of the node at `handle`.
+    void DropPendingRemoval(int handle);
     void RebuildStaticOcclusion();
     void BindPortals(const class SceneSettings& settings);
 

@@ -78,10 +78,13 @@ GameObject* CreateGameObjectForScript(const char* name) {
 }
 
 Component* AddComponentForScript(GameObject& go, const char* className) {
+    // As below: the add's Awake may destroy the game object, so its ID is taken first.
+    const int goID = go.GetInstanceID();
     std::string error;
     Component* component = AddComponentByName(go, className != nullptr ? className : "", &error);
     if (component == nullptr)
-        LogMessage(error, 0, "", 0, 4, go.GetInstanceID());
+        LogMessage(error, 0, "", 0, kLogModeError,
+                   FindObjectByInstanceIDNoLock(goID) != nullptr ? goID : 0);
     return component;
 }
 
@@ -108,7 +111,8 @@ Component* AddComponentWithTypeForScript(GameObject& go, ScriptingClassPtr scrip
                 FormatString("Can't add component because class '%s' doesn't exist!", name.c_str());
     }
     if (component == nullptr)
-        LogMessage(error, 0, "", 0, 4, FindObjectByInstanceIDNoLock(goID) != nullptr ? goID : 0);
+        LogMessage(error, 0, "", 0, kLogModeError,
+                   FindObjectByInstanceIDNoLock(goID) != nullptr ? goID : 0);
     return component;
 }
 

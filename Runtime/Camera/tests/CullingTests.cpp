@@ -8,6 +8,7 @@
 
 #include "CameraTestWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -261,6 +262,49 @@ TEST_F(CullingSceneTest, SwapRemovalMovesTheLastNode) {
     EXPECT_EQ(scene.GetNodeCount(), 7);
 }
 
+// A removal asked for while culling waits by node index; a removal after the cull that moves
+// the waiting node (or takes it) must not make the wait take another renderer.
+TEST_F(CullingSceneTest, AWaitingRemovalFollowsItsNodeWhenAnotherRemovalMovesIt) {
+    CullingRendererScene& scene = *GetRendererScene();
+    struct Case {
+        const char* what;
+        int waiting;   // removed while locked
+        int immediate; // removed after unlocking, before the waiting removals are applied
+    } const cases[] = {
+        {"the waiting last node moves into the freed slot", 4, 1},
+        {"the waiting node is taken at once", 2, 2},
+        {"a waiting node that does not move", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CountingRenderer> renderers(5);
+        const int base = scene.GetNodeCount();
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(scene.AddBaseRenderer(renderers[std::size_t(i)], AABB{}, 0), base + i);
+        scene.Lock();
+        scene.RemoveNode(base + c.waiting);
+        scene.Unlock();
+        scene.RemoveNode(base + c.immediate);
+        EngineLogCapture log;
+        scene.ApplyPendingRemovals();
+        EXPECT_EQ(log.Count("Invalid SceneHandle"), 0);
+        std::vector<const BaseRenderer*> left;
+        for (int n = base; n < scene.GetNodeCount(); ++n) {
+            EXPECT_FALSE(scene.GetNodes()[n].removalPending);
+            left.push_back(scene.GetNodes()[n].renderer);
+        }
+        std::vector<const BaseRenderer*> expected;
+        for (int i = 0; i < 5; ++i)
+            if (i != c.waiting && i != c.immediate)
+                expected.push_back(&renderers[std::size_t(i)]);
+        std::sort(left.begin(), left.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(left, expected);
+        while (scene.GetNodeCount() > base)
+            scene.RemoveNode(scene.GetNodeCount() - 1);
+    }
+}
+
 TEST_F(CullingSceneTest, TwoCamerasSendOneBecameVisibleAndOneBecameInvisible) {
     CullingRendererScene& scene = *GetRendererScene();
     CountingRenderer seen, unseen;
@@ -321,6 +365,38 @@ TEST_F(CullingSceneTest, LodBiasForcedMaskAndCrossFade) {
     EXPECT_EQ(masks[group], 2 | 4);
     EXPECT_GT(fades[group], 0.0f);
     EXPECT_LT(fades[group], 1.0f);
+}
+
+// The quality level's maximum LOD level is the first level a group may choose; one outside a
+// group's levels chooses none, and a negative one counts as level 0.
+TEST_F(CullingSceneTest, MaximumLodLevelIsTheFirstLevelAGroupMayChoose) {
+    LODGroupManager& lod = *GetLODGroupManager();
+    LODGroupRecord record;
+    record.referencePoint = Vector3f(0, 0, -10);
+    record.squaredCutoff = 1e6f;
+    record.levelCount = 3;
+    const float f = 2.0f * std::tan(30.0f * 3.14159265358979f / 180.0f);
+    record.thresholds[0] = 15.0f * f; // distance 10 is within level 0
+    record.thresholds[1] = 30.0f * f;
+    record.thresholds[2] = 40.0f * f;
+    const int group = lod.AddGroup(record);
+    const SceneCullingParameters p = PerspectiveParameters(60.0f, Vector3f(0, 0, 0));
+    const struct {
+        int maximumLevel;
+        int mask;
+        float fade;
+    } cases[] = {{0, 1, 1.0f}, {-3, 1, 1.0f}, {1, 2, 1.0f}, {2, 4, 1.0f},
+                 {3, 0, 0.0f}, {8, 0, 0.0f},  {40, 0, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maximumLevel);
+        lod.SetMaximumLODLevel(c.maximumLevel);
+        std::vector<std::uint8_t> masks(std::size_t(lod.GetGroupCount()), 9);
+        std::vector<float> fades(std::size_t(lod.GetGroupCount()), 9.0f);
+        lod.CalculateLODMasks(p, masks.data(), fades.data());
+        EXPECT_EQ(masks[group], c.mask);
+        EXPECT_EQ(fades[group], c.fade);
+    }
+    lod.SetMaximumLODLevel(0);
 }
 
 } // namespace

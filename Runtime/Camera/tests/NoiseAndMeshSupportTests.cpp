@@ -1,6 +1,7 @@
 #include "Camera/MeshSupport.h"
 #include "Camera/NoiseAndWind.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Seams/ScriptingBridge.h"
 #include "Testing/LogCapture.h"
 
@@ -140,6 +141,13 @@ TEST_F(GameObjectCallsTest, CreateWithoutNameAndAddUnknownClass) {
     EngineLogCapture log;
     EXPECT_EQ(AddComponentForScript(*go, "NoSuchClassAnywhere"), nullptr);
     EXPECT_GE(log.Count("NoSuchClassAnywhere"), 1);
+    // Reported as an error, with the game object as its context.
+    for (const CapturedLog& entry : log.Logs()) {
+        if (entry.message.find("NoSuchClassAnywhere") == std::string::npos)
+            continue;
+        EXPECT_NE(entry.mode & kLogModeError, 0) << entry.message;
+        EXPECT_EQ(entry.instanceID, go->GetInstanceID()) << entry.message;
+    }
 }
 
 // Script classes of the test: their names only.

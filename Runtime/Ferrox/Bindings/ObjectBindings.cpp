@@ -245,12 +245,21 @@ void GameObject_SendMessage(ScriptingObjectPtr self, ScriptingObjectPtr methodNa
     SendScriptMessage(go, ScriptingStringArgument(methodName), value);
 }
 
+// A failed add's error, with the game object as context while it still exists: a script's
+// Awake run by the add may have destroyed it, so it is found again by its instance ID.
+void LogAddFailure(const std::string& error, int gameObjectID) {
+    if (error.empty())
+        return;
+    const bool alive = FindObjectByInstanceIDNoLock(gameObjectID) != nullptr;
+    LogMessage(error, 0, "", __LINE__, kLogModeError, alive ? gameObjectID : 0);
+}
+
 ObjectRef AddComponentReporting(GameObject& go, int classID, ScriptingClassPtr scriptClass) {
+    const int goID = go.GetInstanceID();
     std::string error;
     Component* added = AddComponent(go, classID, scriptClass, &error);
     if (added == nullptr) {
-        if (!error.empty())
-            LogMessage(error, 0, "", __LINE__, kLogModeError, go.GetInstanceID());
+        LogAddFailure(error, goID);
         return nullptr;
     }
     return WrapObject(added);
@@ -259,11 +268,12 @@ ObjectRef AddComponentReporting(GameObject& go, int classID, ScriptingClassPtr s
 ObjectRef GameObject_AddComponent(ScriptingObjectPtr self, ScriptingObjectPtr className) {
     GameObject& go = SelfGameObject(self);
     return ferrox::CallBody([&] {
+        const int goID = go.GetInstanceID();
         std::string error;
         Component* added =
             AddComponentByName(go, ScriptingStringArgument(className).c_str(), &error);
-        if (added == nullptr && !error.empty())
-            LogMessage(error, 0, "", __LINE__, kLogModeError, go.GetInstanceID());
+        if (added == nullptr)
+            LogAddFailure(error, goID);
         return WrapObject(added);
     });
 }

@@ -194,6 +194,8 @@ FERROX_DESCRIBE(ConfirmationDialog) {
     FERROX_METHOD(builder, SetCaption);
     FERROX_METHOD(builder, SetMessage);
     FERROX_METHOD(builder, YesClick);
+    FERROX_METHOD(builder, get_isPositive);
+    FERROX_METHOD(builder, set_isPositive);
 }
 
 void ConfirmationDialog::Awake() {

@@ -19,6 +19,7 @@
 #include "engine-api/Display/Screen.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <string>
 #include <vector>
@@ -221,6 +222,20 @@ TEST_F(ShellComponentsTest, TheConfirmationDialogTellsYesFromNoAndTheCross) {
     EXPECT_TRUE(d->get_isPositive());
     EXPECT_EQ(calls->log, "ccc");
     EXPECT_THROW(d->SetCaption(nullptr), ferrox::ScriptException);
+
+    // Scripts read and write the answer through the isPositive property.
+    const ferrox::Class* cls = ferrox::ClassOf<ConfirmationDialog>();
+    ferrox::ExceptionRef error;
+    bool no = false;
+    void* setArgs[] = {&no};
+    ASSERT_TRUE(ferrox::InvokeValue(ferrox::FindMethod(cls, "set_isPositive", 1), d.Get(), setArgs,
+                                    nullptr, &error));
+    EXPECT_FALSE(d->get_isPositive());
+    d->set_isPositive(true);
+    bool read = false;
+    ASSERT_TRUE(ferrox::InvokeValue(ferrox::FindMethod(cls, "get_isPositive", 0), d.Get(), nullptr,
+                                    &read, &error));
+    EXPECT_TRUE(read);
 }
 
 TEST_F(ShellComponentsTest, TheMessageDialogClosesFromBothButtons) {

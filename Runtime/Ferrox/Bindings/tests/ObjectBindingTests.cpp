@@ -4,6 +4,7 @@
 #include "Core/BaseObject/ClassIDs.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
+#include "Core/Log/LogMessage.h"
 #include "Core/Math/Matrix4x4.h"
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Vector3.h"
@@ -189,6 +190,13 @@ TEST_F(ObjectBindingTest, GameObjectCalls) {
         Body<ObjectRef(Self, Self)>("OndraEngine.GameObject::AddComponent")(self, missing.Get()),
         nullptr);
     EXPECT_EQ(log->Count("NoSuchClass"), 1);
+    // Reported as an error, with the game object as its context.
+    for (const CapturedLog& entry : log->Logs()) {
+        if (entry.message.find("NoSuchClass") == std::string::npos)
+            continue;
+        EXPECT_NE(entry.mode & kLogModeError, 0) << entry.message;
+        EXPECT_EQ(entry.instanceID, go->GetInstanceID()) << entry.message;
+    }
     ObjectRef all = Body<ObjectRef(Self, Self, int, int, int, int)>(
         "OndraEngine.GameObject::GetComponentsInternal")(self, Type("OndraEngine", "Transform"), 1,
                                                          1, 1, 0);

@@ -820,6 +820,15 @@ public:
     void Step(float dt) override {
         if (!(dt > 0.0f))
             return;
+        // A step too short for the world to integrate (the paused frame's) moves nothing but
+        // still finds the touches, so they are reported while time stands still.
+        if (dt < SIMD_EPSILON) {
+            m_World.performDiscreteCollisionDetection();
+            for (auto& a : m_Actors)
+                a->SyncTriggers();
+            GatherTouches();
+            return;
+        }
         for (auto& a : m_Actors)
             a->DriveWheels(dt);
         ClothsBeforeStep();

@@ -236,6 +236,59 @@ TEST_F(PhysicsWorldTest, FixedStepsWriteFreeFallIntoTheTransform) {
     EXPECT_NEAR(body->GetPosition().x, 3.0f, 1e-5);
 }
 
+// Bodies are written back parents first: a body nested 70 levels below a falling body (past the
+// 63 depth lists, which logs once) ends where its own actor is, not moved a second time by its
+// ancestor's write-back, though it joined the lists first.
+TEST_F(PhysicsWorldTest, NestedBodiesAreWrittenAfterTheirAncestorsEvenPastTheDeepestList) {
+    GameObject* top = CreateGameObject("top", "Transform", nullptr);
+    T(top).SetPosition(Vector3f(0, 50, 0));
+    Transform* link = &T(top);
+    for (int depth = 1; depth <= 70; ++depth) {
+        GameObject* go = CreateGameObject("link", "Transform", nullptr);
+        T(go).SetParent(link);
+        T(go).SetLocalPosition(Vector3f(0, 0, 0));
+        link = &T(go);
+    }
+    GameObject* deep = link->GetGameObjectPtr();
+    T(deep).SetPosition(Vector3f(10, 50, 0));
+    EngineLogCapture log;
+    AddComponentByName(*deep, "SphereCollider", nullptr);
+    AddComponentByName(*deep, "Rigidbody", nullptr);
+    const std::string tooDeep =
+        "Too deep hierarchy to perform rigidbody ordering. Nested rigidbodies might look strange";
+    EXPECT_GE(log.CountExact(tooDeep), 1);
+    AddComponentByName(*top, "SphereCollider", nullptr);
+    AddComponentByName(*top, "Rigidbody", nullptr);
+    Rigidbody* deepBody = Get<Rigidbody>(deep);
+    ASSERT_NE(deepBody->GetActor(), nullptr);
+    ASSERT_NE(Get<Rigidbody>(top)->GetActor(), nullptr);
+    log.Clear();
+    for (int n = 0; n < 10; ++n)
+        m_Manager->FixedUpdate();
+    EXPECT_EQ(log.CountExact(tooDeep), 0) << "told when the body joins the lists, not every step";
+    const float fallen = 50.0f - T(top).GetPosition().y;
+    ASSERT_GT(fallen, 0.1f);
+    EXPECT_NEAR(T(deep).GetPosition().y, deepBody->GetPosition().y, 1e-4);
+    EXPECT_NEAR(T(deep).GetPosition().y, 50.0f - fallen, 1e-3) << "fell once, not twice";
+}
+
+// While time stands still the scene is stepped with no time: nothing moves, and the touches of
+// bodies that meet are still told.
+TEST_F(PhysicsWorldTest, APausedFrameStillReportsTouchesAndMovesNothing) {
+    GameObject* floor = Box("floor", Vector3f(0, 0, 0), Vector3f(20, 1, 20));
+    AddComponentByName(*floor, "PhysicsProbe", nullptr);
+    GameObject* crate = Box("crate", Vector3f(0, 0.9f, 0), Vector3f(1, 1, 1));
+    AddComponentByName(*crate, "Rigidbody", nullptr);
+    AddComponentByName(*crate, "PhysicsProbe", nullptr);
+    m_Manager->UpdateWhilePaused();
+    m_Manager->UpdateWhilePaused();
+    EXPECT_EQ(g_Trace, (std::vector<std::string>{
+                           "floor OnCollisionEnter crate", "crate OnCollisionEnter floor",
+                           "floor OnCollisionStay crate", "crate OnCollisionStay floor"}));
+    EXPECT_NEAR(T(crate).GetPosition().y, 0.9f, 1e-4);
+    EXPECT_NEAR(Get<Rigidbody>(crate)->GetPosition().y, 0.9f, 1e-4);
+}
+
 TEST_F(PhysicsWorldTest, InterpolationAndExtrapolationBetweenSteps) {
     GameObject* ball = CreateGameObject("ball", "Transform", nullptr);
     T(ball).SetPosition(Vector3f(0, 50, 0));

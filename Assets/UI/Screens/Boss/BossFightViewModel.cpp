@@ -246,7 +246,7 @@ void BossFightViewModel::PrevTarget() {
 }
 
 void BossFightViewModel::Settings() {
-    Boss().FlushInfuse();
+    FlushNow();
     Run(_goToSettings);
 }
 
@@ -293,7 +293,7 @@ void BossFightViewModel::Fail() {
 }
 
 void BossFightViewModel::Close() {
-    Boss().FlushInfuse();
+    FlushNow();
     Run(_close);
 }
 
@@ -302,6 +302,12 @@ void BossFightViewModel::ShowHelp() {
 }
 
 // --- time and changes
+
+// The held-back hits are sent now: nothing is pending after, so the timer sends nothing more.
+void BossFightViewModel::FlushNow() {
+    Boss().FlushInfuse();
+    _lastInfuseTimer = kNoFlushPending;
+}
 
 void BossFightViewModel::TimerUpdate() {
     if (_lastInfuseTimer == kNoFlushPending || BossRealTime() - _lastInfuseTimer <= kFlushDelaySec)
@@ -331,7 +337,7 @@ void BossFightViewModel::OnDestroyed() {
     Boss().remove_onSomeStateChanged(TrackHandler());
     _info->remove_OnSomeStateChanged(TrackHandler());
     _folder->remove_onValueChanged(TrackHandler());
-    Boss().FlushInfuse();
+    FlushNow();
     if (auto* audio = AudioOf(_audioManager))
         audio->PlayMusic(ferrox::NewString("MenuTheme"));
     IBossFightViewModel::OnDestroyed();

@@ -142,6 +142,7 @@ protected:
 
 private:
     Services::IBossDigest& Boss();
+    void FlushNow();
     ferrox::Ref<System::Action<>> TrackHandler();
     static void Run(const ferrox::Ref<System::Action<>>& action);
 };

@@ -40,16 +40,14 @@ void ResetGroup(const ferrox::Ref<UIAnimationCurvesGroup>& group) {
     group->SetRelativeTime(0.0f);
 }
 
-void PlaceAt(const ferrox::Ref<UITexture>& widget, float x, float y) {
+// Draws x (from -3 to 5) before y (from 0 to 5), in that order whatever the compiler's order of
+// argument evaluation, so that one seed always places the hit alike.
+void PlaceAtRandom(const ferrox::Ref<UITexture>& widget, float stepX) {
+    const std::int32_t x = OndraEngine::Random::RangeInt(-3, 6);
+    const std::int32_t y = OndraEngine::Random::RangeInt(0, 6);
     if (widget)
-        widget->get_transform()->set_localPosition(OndraEngine::Vector3(x, y, 0.0f));
-}
-
-std::int32_t DrawX() {
-    return OndraEngine::Random::RangeInt(-3, 6); // -3 to 5 inclusive
-}
-std::int32_t DrawY() {
-    return OndraEngine::Random::RangeInt(0, 6); // 0 to 5 inclusive
+        widget->get_transform()->set_localPosition(OndraEngine::Vector3(
+            static_cast<float>(x) * stepX, static_cast<float>(y) * 50.0f + 350.0f, 0.0f));
 }
 
 } // namespace
@@ -403,9 +401,9 @@ void BossFightView::OnHit() {
     for (int i = 0; i < 4; ++i)
         for (UIAnimationCurvesBase* c : {alpha[i], position[i], white[i], scale[i]})
             SetDelay(c, delays[i]);
-    PlaceAt(Shot, static_cast<float>(DrawX() * 50), static_cast<float>(DrawY() * 50 + 350));
-    PlaceAt(Boom01, static_cast<float>(DrawX() * 75), static_cast<float>(DrawY() * 50 + 350));
-    PlaceAt(Boom02, static_cast<float>(DrawX() * 75), static_cast<float>(DrawY() * 50 + 350));
+    PlaceAtRandom(Shot, 50.0f);
+    PlaceAtRandom(Boom01, 75.0f);
+    PlaceAtRandom(Boom02, 75.0f);
 
     ferrox::Ref<GA::ActionAccord> strike = GA::ActionAccord::New();
     AddCurves(*strike, Base(AgentShakeCurve), 1);

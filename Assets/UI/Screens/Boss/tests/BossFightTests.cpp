@@ -240,8 +240,14 @@ TEST_F(BossFightTest, LeavingOrOpeningTheSettingsFlushesAtOnceAndTheEndFlushesAg
     f.Wait(2.0f);
     f.vm->Settings();
     EXPECT_EQ(f.digest->flushes, 1);
+    f.Wait(6.0f);
+    EXPECT_EQ(f.digest->flushes, 1) << "nothing is pending after the settings' flush";
+    f.vm->Attack();
+    f.Wait(1.0f);
     f.vm->Close();
     EXPECT_EQ(f.digest->flushes, 2);
+    f.Wait(6.0f);
+    EXPECT_EQ(f.digest->flushes, 2) << "nothing is pending after the close's flush";
     EXPECT_EQ(f.openers->opened, (std::vector<std::string>{"settings", "close"}));
     auto left = ferrox::New<ScreenCounter>();
     f.scene.events->OnBossScreenLeft =

@@ -7,6 +7,7 @@
 #include "Camera/CameraModule.h"
 #include "Camera/ScriptBindings/CameraBindings.h"
 #include "EngineApiTest.h"
+#include "Ferrox/Bindings/ScriptRandom.h"
 #include "Game/Model/Reference/Prizes/PrizeRefs.h"
 #include "Game/Model/State/Infusions/InfusionRecords.h"
 #include "Game/Rules/Infusions/InfusionOutcome.h"
@@ -147,6 +148,20 @@ public:
     Readable<std::int32_t> agentLevel() override { return agentLevelValue; }
 };
 FERROX_DESCRIBE(MemberDouble) {}
+
+class LogLineDouble final : public IBossFightLogItemViewModel {
+    FERROX_CLASS(LogLineDouble, IBossFightLogItemViewModel)
+public:
+    LogLineDouble() = default;
+    Holder<ferrox::StringRef> player = Hold(S("[b]Bob")), target = Hold(ferrox::StringRef());
+    Holder<std::int32_t> dealt = Hold(12), received = Hold(3), seconds = Hold(1);
+    Readable<ferrox::StringRef> playerName() override { return player; }
+    Readable<ferrox::StringRef> targetName() override { return target; }
+    Readable<std::int32_t> bossDamage() override { return dealt; }
+    Readable<std::int32_t> playerDamage() override { return received; }
+    Readable<std::int32_t> time() override { return seconds; }
+};
+FERROX_DESCRIBE(LogLineDouble) {}
 
 class FightDouble final : public IBossFightViewModel {
     FERROX_CLASS(FightDouble, IBossFightViewModel)
@@ -370,6 +385,7 @@ void RegisterBossViewTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ScreenDouble>(image, "BossViewTests");
     ferrox::RegisterClass<MemberDouble>(image, "BossViewTests");
     ferrox::RegisterClass<FightDouble>(image, "BossViewTests");
+    ferrox::RegisterClass<LogLineDouble>(image, "BossViewTests");
     ferrox::RegisterClass<ResultedRewardDouble>(image, "BossViewTests");
     ferrox::RegisterClass<RequiredItemDouble>(image, "BossViewTests");
     ferrox::RegisterClass<CreationDouble>(image, "BossViewTests");
@@ -533,6 +549,87 @@ TEST_F(BossViewTest, OpeningTheFightOnARemovedBossClosesItAtOnce) {
     fight->statusValue->set_value(InfusionStatus::ToBeRemoved);
     view->set_viewModel(fight);
     EXPECT_EQ(Calls(), std::vector<std::string>{"close"});
+    view->set_viewModel(nullptr);
+}
+
+TEST_F(BossViewTest, AHitShowsItsGainsAndPlacesTheShotAndExplosionsFromTheDrawsInOrder) {
+    GoRef root = Root("fight");
+    auto view = root->AddComponent<BossFightView>();
+    view->XPGained = On<UILabel>(root, "xp");
+    view->SCGained = On<UILabel>(root, "sc");
+    view->Shot = On<UITexture>(root, "shot");
+    view->Boom01 = On<UITexture>(root, "boom1");
+    view->Boom02 = On<UITexture>(root, "boom2");
+    view->DamageLabelScaleCurve = On<UIAnimationCurvesScale>(root, "damageScale");
+    view->SCLabelScaleCurve = On<UIAnimationCurvesScale>(root, "scScale");
+    auto fight = ferrox::New<FightDouble>();
+    fight->members = 0;
+    auto reward = ferrox::New<Services::BossTypes::RewardRef>();
+    reward->rewardXP = 4;
+    reward->rewardMON = 6;
+    fight->reward->set_value(reward);
+    view->set_viewModel(fight);
+    ASSERT_TRUE(fight->hit);
+    for (std::uint32_t seed : {7u, 12345u, 99u}) {
+        GetScriptRandom().Seed(seed);
+        ScriptRandom expected;
+        expected.Seed(seed);
+        fight->hit->Invoke();
+        EXPECT_EQ(LabelText(view->XPGained), "+20"); // power 5 × 4 XP
+        EXPECT_EQ(LabelText(view->SCGained), "+30"); // 6 money × power 5
+        struct Placed {
+            const ferrox::Ref<UITexture>& widget;
+            float stepX;
+        } placed[] = {{view->Shot, 50.0f}, {view->Boom01, 75.0f}, {view->Boom02, 75.0f}};
+        for (const Placed& p : placed) {
+            const std::int32_t x = expected.RangeInt(-3, 6), y = expected.RangeInt(0, 6);
+            const OndraEngine::Vector3 at = p.widget->get_transform()->get_localPosition();
+            EXPECT_FLOAT_EQ(at.x, static_cast<float>(x) * p.stepX) << seed;
+            EXPECT_FLOAT_EQ(at.y, static_cast<float>(y) * 50.0f + 350.0f) << seed;
+            EXPECT_FLOAT_EQ(at.z, 0.0f);
+            EXPECT_TRUE(at.x >= -3 * p.stepX && at.x <= 5 * p.stepX);
+            EXPECT_TRUE(at.y >= 350.0f && at.y <= 600.0f);
+        }
+        // The labels rise one after another: damage first, money last.
+        EXPECT_NEAR(view->DamageLabelScaleCurve->Delay, 0.17f, 1e-6);
+        EXPECT_NEAR(view->SCLabelScaleCurve->Delay, 0.40f, 1e-6);
+    }
+    view->set_viewModel(nullptr);
+}
+
+TEST_F(BossViewTest, ALogLineRebuildsBothTextsFromItsFourValuesAndShowsItsTimeSpan) {
+    GoRef root = Root("line");
+    auto view = root->AddComponent<BossFightLogItemView>();
+    view->timeLabel = On<UILabel>(root, "time");
+    view->attackedLabel = On<UILabel>(root, "attacked");
+    view->receivedLabel = On<UILabel>(root, "received");
+    auto line = ferrox::New<LogLineDouble>();
+    view->set_viewModel(line);
+    const std::string nick =
+        Text(ferrox::NewStringUtf16(UI::Widgets::EscapeMarkup(S("[b]Bob")->View())));
+    auto attacked = [&](const std::string& target, const std::string& damage) {
+        return Text(
+            Localization::Strings::GetStringFormat("IDS_BOSS_LOG_ATTACK", {nick, target, damage}));
+    };
+    auto received = [&](const std::string& damage) {
+        return Text(Localization::Strings::GetStringFormat("IDS_BOSS_LOG_ANSWER", {nick, damage}));
+    };
+    // A line whose target lies outside the boss names no target.
+    EXPECT_EQ(LabelText(view->attackedLabel), attacked("", "12"));
+    EXPECT_EQ(LabelText(view->receivedLabel), received("3"));
+    line->received->set_value(8);
+    EXPECT_EQ(LabelText(view->receivedLabel), received("8"));
+    line->target->set_value(S("Grunt"));
+    EXPECT_EQ(LabelText(view->attackedLabel), attacked("Grunt", "12"));
+    EXPECT_EQ(LabelText(view->receivedLabel), received("8"));
+    struct Case {
+        std::int32_t seconds;
+        const char* shown;
+    } cases[] = {{1, "00:00:01"}, {3723, "01:02:03"}, {86399, "23:59:59"}, {90061, "1.01:01:01"}};
+    for (const Case& c : cases) {
+        line->seconds->set_value(c.seconds);
+        EXPECT_EQ(LabelText(view->timeLabel), c.shown) << c.seconds;
+    }
     view->set_viewModel(nullptr);
 }
 

@@ -29,6 +29,7 @@
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/ViewModels/ObservableValues.h"
+#include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
 #include "UI/Screens/Globe/Globe3DView.h"
 #include "UI/Screens/Globe/GlobeMotion.h"
 #include "UI/Screens/Globe/GlobeRegistration.h"
@@ -99,6 +100,30 @@ FERROX_DESCRIBE(LoggedState) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
 }
 
+// Makes a new object named after the prefab at each call, and keeps them for the test.
+class FreshPrefabs final : public System::Object,
+                           public UIIoC::Common::Views::PrefabFactory::IPrefabFactory {
+    FERROX_CLASS(FreshPrefabs, System::Object)
+public:
+    FreshPrefabs() = default;
+    std::vector<ferrox::Ref<OndraEngine::GameObject>> made;
+    ferrox::Ref<OndraEngine::GameObject> CreatePrefab(System::String*) override { return nullptr; }
+    ferrox::Ref<OndraEngine::GameObject> CreateInstance(System::String* name,
+                                                        OndraEngine::Transform* parent) override {
+        made.push_back(OndraEngine::GameObject::New(name));
+        if (parent != nullptr)
+            made.back()->get_transform()->SetParent(parent, false);
+        return made.back();
+    }
+    ferrox::Ref<OndraEngine::GameObject> InstantiatePrefab(OndraEngine::GameObject*,
+                                                           OndraEngine::Transform*) override {
+        return nullptr;
+    }
+};
+FERROX_DESCRIBE(FreshPrefabs) {
+    builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>());
+}
+
 } // namespace Vorn::Tarnwick::UIIoC::Game::Globe::Testing
 
 const EngineApiTestImage& EngineApiTestGameImage() {
@@ -109,6 +134,8 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::FixedClock>(
                 image, "GlobeTests");
             ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::LoggedState>(
+                image, "GlobeTests");
+            ferrox::RegisterClass<Vorn::Tarnwick::UIIoC::Game::Globe::Testing::FreshPrefabs>(
                 image, "GlobeTests");
         },
         nullptr,
@@ -945,6 +972,47 @@ TEST_F(GlobeTest, TheScreenStateKeepsTheGlobeUnderTheRegionLockedDialogAndRetitl
     StateLog().clear();
     screen.Exit();
     EXPECT_EQ(StateLog(), "-globe ");
+}
+
+// Every entry of the globe makes its own view model and its own "Globe3D" object; the 2D panel
+// is "Globe2D" under "UI2D" with "GlobeBackground" under it.
+TEST_F(GlobeTest, EveryEntryMakesANewViewModelAndNewGlobeObjects) {
+    auto c = DI::Container::New();
+    ferrox::New<GlobeRegistration>()->Register(c.Get());
+    static ferrox::Ref<FreshPrefabs> s_prefabs;
+    static ferrox::Ref<OndraEngine::GameObject> s_ui2d;
+    s_prefabs = ferrox::New<FreshPrefabs>();
+    s_ui2d = OndraEngine::GameObject::New(S("UI2D").Get());
+    c->Register<Tarnwick::Game::Model::Rules::IPlayInfo>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_rules; });
+    c->Register<UIIoC::Common::Views::PrefabFactory::IPrefabFactory>(
+        [](ferrox::Ref<DI::Container>) -> ferrox::Ref<System::Object> { return s_prefabs; });
+    c->Register<OndraEngine::Transform>(
+        S("UI2D"), [](ferrox::Ref<DI::Container>) { return s_ui2d->get_transform(); });
+    auto models = c->Resolve<GlobeViewModelFactory>();
+    ferrox::Ref<IGlobeViewModel> first = models->Invoke(), second = models->Invoke();
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_NE(first.Get(), second.Get());
+    auto globeA = c->Resolve<OndraEngine::GameObject>(S("Globe3D"));
+    auto globeB = c->Resolve<OndraEngine::GameObject>(S("Globe3D"));
+    EXPECT_NE(globeA.Get(), globeB.Get());
+    EXPECT_EQ(Text(globeA->get_name()), "Globe3D");
+    EXPECT_FALSE(globeA->get_transform()->get_parent()) << "made with no parent";
+    auto panel = c->Resolve<GlobeSpotInfoPanelFactory>()->Invoke();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(Text(panel->get_name()), "Globe2D");
+    EXPECT_EQ(panel->get_transform()->get_parent().Get(), s_ui2d->get_transform().Get());
+    ASSERT_EQ(panel->get_transform()->get_childCount(), 1);
+    EXPECT_EQ(Text(panel->get_transform()->GetChild(0)->get_gameObject()->get_name()),
+              "GlobeBackground");
+    first->Destroy();
+    second->Destroy();
+    for (const auto& go : s_prefabs->made)
+        OndraEngine::Object::DestroyImmediate(go.Get());
+    OndraEngine::Object::DestroyImmediate(s_ui2d.Get());
+    s_prefabs = nullptr;
+    s_ui2d = nullptr;
 }
 
 TEST_F(GlobeTest, TagColoursOutsideTheThreeChangeNothing) {

@@ -1,6 +1,7 @@
 // A chat row's wrapped line count, measured with the engine's text generator in DejaVu Sans,
 // against Pango's line count for the same ASCII paragraph at the same font, size and width; the
 // mini chat entry cut to its label's one line with the same measure.
+#include "Camera/ScriptBindings/CameraBindings.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "EngineApiTest.h"
 #include "Ferrox/FerroxScriptingBridge.h"
@@ -34,9 +35,9 @@ const EngineApiTestImage& EngineApiTestGameImage() {
                                               RegisterWidgetKitClasses(image);
                                           },
                                           nullptr,
-                                          {&FontsModule(), &TexturesModule(),
-                                           &TextureBindingsModule(), &TextModule(),
-                                           &TextBindingsModule()}};
+                                          {&CameraBindingsModule(), &FontsModule(),
+                                           &TexturesModule(), &TextureBindingsModule(),
+                                           &TextModule(), &TextBindingsModule()}};
     return image;
 }
 

@@ -13,7 +13,6 @@
 #include "engine-api/Utilities/Time.h"
 #include "engine-api/Values/Mathf.h"
 #include "ferrox/corlib/System/Exceptions.h"
-#include "ferrox/corlib/System/Globalization/NumberFormat.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "ferrox/runtime/Exception.h"
 
@@ -61,11 +60,6 @@ template <class T> TypingRef AsTyping(const ferrox::Ref<T>& text) {
 void PlaceNothing(BehaviourRef, std::int32_t) {}
 void RemoveNothing(BehaviourRef, std::int32_t) {}
 
-// "IDS_REGION_COMPLETE" takes the percent as a float; the widget kit prints it shortest.
-// As the run time writes a single: seven significant digits ("%g" keeps six).
-std::string PercentText(float percent) {
-    return ferrox::corlib::FormatSingle(percent, "");
-}
 } // namespace
 
 FERROX_DESCRIBE(MapView) {
@@ -127,8 +121,7 @@ void MapView::ShowIntel(std::int32_t c, std::int32_t m) {
             fg->get_gameObject()->SetActive(x > 0.0f);
         IntelProgress->set_value(x);
     }
-    SetText(RegionProgressLabel,
-            Strings::GetStringFormat("IDS_REGION_COMPLETE", {PercentText(x * 100.0f)}));
+    SetText(RegionProgressLabel, Strings::GetStringFormat("IDS_REGION_COMPLETE", {x * 100.0f}));
 }
 
 BehaviourRef MapView::CreateItemView(ferrox::Ref<IMapItemViewModel> item) {

@@ -3669,6 +3669,11 @@ TEST_F(MapViewTest, TheRegionHeaderShowsNoProgressWithoutIntel) {
     // Seven digits, as the run time writes a single.
     v->ShowIntel(7, 15);
     EXPECT_EQ(TextOf(v->RegionProgressLabel), "46.66667% done");
+    // The percent reaches the text as a number, so the catalogue's format item rounds it.
+    Localization::Testing::InstallCatalogues(
+        {{"en", {{{"", "IDS_REGION_COMPLETE"}, "{0:F0}% done"}}}});
+    v->ShowIntel(7, 15);
+    EXPECT_EQ(TextOf(v->RegionProgressLabel), "47% done");
     v->ShowIntel(1, 4);
     EXPECT_TRUE(v->IntelProgress->get_foregroundWidget()->get_gameObject()->get_activeSelf());
     v->set_viewModel(nullptr);

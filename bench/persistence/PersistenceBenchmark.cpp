@@ -54,6 +54,16 @@ EngineWorldOptions BenchWorldOptions() {
     return options;
 }
 
+// The level is written beside the program, in its own build tree: one fixed folder under /tmp
+// was shared by every tree's run, and two runs at once (two clones' CI on one machine) wrote and
+// read each other's file.
+std::string LevelFolder() {
+    char self[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string program = length > 0 ? std::string(self, size_t(length)) : std::string("./x");
+    return program.substr(0, program.rfind('/')) + "/bench_persistence_level";
+}
+
 // BENCH_PERSISTENCE_REUSE_LEVEL set: the level file an earlier run wrote is read again rather
 // than written anew, so that level_memory sees a process that has not just held the writer's
 // buffers (run the benchmark once without it first).
@@ -77,8 +87,7 @@ struct Fixture {
     }
 
     Fixture() {
-        const char* tmp = std::getenv("TMPDIR");
-        folder = std::string(tmp != nullptr ? tmp : "/tmp") + "/bench_persistence";
+        folder = LevelFolder();
         ::mkdir(folder.c_str(), 0755);
         path = folder + "/level0";
         SetCurrentDirectory(folder);

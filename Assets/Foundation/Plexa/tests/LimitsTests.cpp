@@ -49,6 +49,14 @@ void CheckParseAndFormat() {
     }
     EXPECT_THROW(PlexaByte::Parse(S("256").Get()), ferrox::ScriptException);
     EXPECT_THROW(PlexaFloat::Parse(S("1e39").Get()), ferrox::ScriptException);
+    // Beyond the double's own range the reader reports "out of range" for both directions:
+    // too large is the overflow error, too small reads as zero.
+    for (const char* huge : {"1e400", "-1e400", "123456e305", "0.001e312"}) {
+        EXPECT_THROW(PlexaDouble::Parse(S(huge).Get()), ferrox::ScriptException) << huge;
+        EXPECT_THROW(PlexaFloat::Parse(S(huge).Get()), ferrox::ScriptException) << huge;
+    }
+    for (const char* tiny : {"1e-400", "-0.0001e-330", "12345e-333"})
+        EXPECT_EQ(PlexaDouble::Parse(S(tiny).Get()), 0.0) << tiny;
 
     const struct {
         ferrox::StringRef got;

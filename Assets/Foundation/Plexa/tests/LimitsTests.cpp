@@ -145,7 +145,14 @@ TEST_F(LimitsTest, StringFunctions) {
     EXPECT_EQ(PlexaString::GetLength(S("abc").Get()), 3);
     EXPECT_THROW(PlexaString::GetLength(nullptr), ferrox::ScriptException);
     EXPECT_EQ(U8(PlexaString::Format(S("{0}-{1}").Get(), {"a", 2})), "a-2");
-    EXPECT_THROW(PlexaString::Format(S("{2}").Get(), {1}), ferrox::ScriptException);
+    // An index beyond the values and a malformed placeholder are format errors.
+    for (const char* bad : {"{2}", "{", "{0", "}", "{x}", "{0,}", "{-1}"})
+        try {
+            PlexaString::Format(S(bad).Get(), {1});
+            ADD_FAILURE() << bad;
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(std::string(e.Get()->GetClass()->name), "FormatException") << bad;
+        }
 }
 
 // Case mapping follows the game's one rule beyond ASCII too; the floating types' infinities

@@ -135,7 +135,10 @@ double ParseFloating(const System::String* text, bool single) {
     }
     if (ec != std::errc() || end != ascii.data() + ascii.size())
         BadFormat();
-    if (single && std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    // A single overflows only when the value rounds to infinity: texts a little above the
+    // largest single (its own text 3.40282347e38 among them) round down to it.
+    const double singleOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (single && std::isfinite(value) && std::fabs(value) >= singleOverflow)
         ferrox::corlib::ThrowOverflow("Value was either too large or too small for a Single.");
     return value;
 }

@@ -49,6 +49,10 @@ void CheckParseAndFormat() {
     }
     EXPECT_THROW(PlexaByte::Parse(S("256").Get()), ferrox::ScriptException);
     EXPECT_THROW(PlexaFloat::Parse(S("1e39").Get()), ferrox::ScriptException);
+    // Texts that round to the largest single read as it; one past the rounding half overflows.
+    for (const char* top : {"3.40282347e38", "-3.40282347E+38", "3.4028235e38"})
+        EXPECT_EQ(std::fabs(PlexaFloat::Parse(S(top).Get())), PlexaFloat::GetMaxValue()) << top;
+    EXPECT_THROW(PlexaFloat::Parse(S("3.4028236e38").Get()), ferrox::ScriptException);
     // Beyond the double's own range the reader reports "out of range" for both directions:
     // too large is the overflow error, too small reads as zero.
     for (const char* huge : {"1e400", "-1e400", "123456e305", "0.001e312"}) {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace Vorn::Plexa::Limits::detail {
@@ -23,6 +24,41 @@ std::u16string_view Trimmed(const System::String* text) {
     while (!v.empty() && IsBlank(v.back()))
         v.remove_suffix(1);
     return v;
+}
+
+// Whether a well-formed decimal text (sign, digits, point, exponent) that the reader found out of
+// range is too large rather than too small: the reader leaves the value untouched then, so the
+// text's own decimal exponent of its first non-zero digit tells.
+bool IsTooLarge(std::string_view ascii) {
+    std::int64_t digitExponent = 0;
+    bool leading = true, afterPoint = false;
+    std::size_t i = 0;
+    for (; i < ascii.size() && ascii[i] != 'e'; ++i) {
+        const char c = ascii[i];
+        if (c == '.') {
+            afterPoint = true;
+        } else if (c >= '0' && c <= '9') {
+            if (leading && c == '0') {
+                if (afterPoint)
+                    --digitExponent;
+            } else if (leading) {
+                leading = false;
+                if (afterPoint)
+                    --digitExponent;
+            } else if (!afterPoint) {
+                ++digitExponent;
+            }
+        }
+    }
+    std::int64_t exponent = 0;
+    bool negativeExponent = false;
+    for (++i; i < ascii.size(); ++i) {
+        if (ascii[i] == '-')
+            negativeExponent = true;
+        else if (ascii[i] >= '0' && ascii[i] <= '9' && exponent < 100000)
+            exponent = exponent * 10 + (ascii[i] - '0');
+    }
+    return digitExponent + (negativeExponent ? -exponent : exponent) > 0;
 }
 
 [[noreturn]] void BadFormat() {
@@ -93,13 +129,16 @@ double ParseFloating(const System::String* text, bool single) {
     const auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is an error.
-        if (std::fabs(value) < 1)
+        if (!IsTooLarge(ascii))
             return 0;
         ferrox::corlib::ThrowOverflow("Value was either too large or too small for the type.");
     }
     if (ec != std::errc() || end != ascii.data() + ascii.size())
         BadFormat();
-    if (single && std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    // A single overflows only when the value rounds to infinity: texts a little above the
+    // largest single (its own text 3.40282347e38 among them) round down to it.
+    const double singleOverflow = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+    if (single && std::isfinite(value) && std::fabs(value) >= singleOverflow)
         ferrox::corlib::ThrowOverflow("Value was either too large or too small for a Single.");
     return value;
 }

@@ -49,6 +49,18 @@ void CheckParseAndFormat() {
     }
     EXPECT_THROW(PlexaByte::Parse(S("256").Get()), ferrox::ScriptException);
     EXPECT_THROW(PlexaFloat::Parse(S("1e39").Get()), ferrox::ScriptException);
+    // Texts that round to the largest single read as it; one past the rounding half overflows.
+    for (const char* top : {"3.40282347e38", "-3.40282347E+38", "3.4028235e38"})
+        EXPECT_EQ(std::fabs(PlexaFloat::Parse(S(top).Get())), PlexaFloat::GetMaxValue()) << top;
+    EXPECT_THROW(PlexaFloat::Parse(S("3.4028236e38").Get()), ferrox::ScriptException);
+    // Beyond the double's own range the reader reports "out of range" for both directions:
+    // too large is the overflow error, too small reads as zero.
+    for (const char* huge : {"1e400", "-1e400", "123456e305", "0.001e312"}) {
+        EXPECT_THROW(PlexaDouble::Parse(S(huge).Get()), ferrox::ScriptException) << huge;
+        EXPECT_THROW(PlexaFloat::Parse(S(huge).Get()), ferrox::ScriptException) << huge;
+    }
+    for (const char* tiny : {"1e-400", "-0.0001e-330", "12345e-333"})
+        EXPECT_EQ(PlexaDouble::Parse(S(tiny).Get()), 0.0) << tiny;
 
     const struct {
         ferrox::StringRef got;
@@ -137,7 +149,14 @@ TEST_F(LimitsTest, StringFunctions) {
     EXPECT_EQ(PlexaString::GetLength(S("abc").Get()), 3);
     EXPECT_THROW(PlexaString::GetLength(nullptr), ferrox::ScriptException);
     EXPECT_EQ(U8(PlexaString::Format(S("{0}-{1}").Get(), {"a", 2})), "a-2");
-    EXPECT_THROW(PlexaString::Format(S("{2}").Get(), {1}), ferrox::ScriptException);
+    // An index beyond the values and a malformed placeholder are format errors.
+    for (const char* bad : {"{2}", "{", "{0", "}", "{x}", "{0,}", "{-1}"})
+        try {
+            PlexaString::Format(S(bad).Get(), {1});
+            ADD_FAILURE() << bad;
+        } catch (const ferrox::ScriptException& e) {
+            EXPECT_EQ(std::string(e.Get()->GetClass()->name), "FormatException") << bad;
+        }
 }
 
 // Case mapping follows the game's one rule beyond ASCII too; the floating types' infinities

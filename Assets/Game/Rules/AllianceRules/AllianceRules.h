@@ -399,6 +399,7 @@ public:
 private:
     AllianceState& S();
     R::Game::GameRef& Cfg();
+    Effects::EffectRules& EffectEngine();
     // The cached stacks, built on first use (the Get* forms hand out copies of the handles).
     const StackRef& AllStack();
     const StackRef& StructureStack(W::StructureState* structure);

@@ -42,6 +42,13 @@ R::Game::GameRef& AllianceRules::Cfg() {
     return *gameCfg;
 }
 
+// SetEffectRules may take none: a read through the engine then is an error, not a crash.
+Effects::EffectRules& AllianceRules::EffectEngine() {
+    if (!effectRules)
+        ferrox::Throw<System::NullReferenceException>("AllianceRules: no effect rules");
+    return *effectRules;
+}
+
 ferrox::Ref<AllianceRules> AllianceRules::New(ferrox::Ref<AllianceState> state,
                                               ClientKit::Reference::IReference* reference) {
     ferrox::Ref<AllianceRules> rules = ferrox::New<AllianceRules>();
@@ -213,16 +220,17 @@ std::int32_t AllianceRules::GetMaxXP() {
     return sum;
 }
 
+// Funds have no bound; like the XP counters they wrap in 32 bits as the server's integers do.
 void AllianceRules::GainFunds(std::int32_t funds) {
-    S().funds += funds;
+    S().funds = Plexa::WrapAdd(S().funds, funds);
 }
 void AllianceRules::ConsumeFunds(std::int32_t funds) {
-    S().funds -= funds;
+    S().funds = Plexa::WrapSub(S().funds, funds);
 }
 
 void AllianceRules::Donate(std::int32_t xp, std::int32_t funds) {
     GrantXP(xp);
-    S().funds += funds;
+    GainFunds(funds);
 }
 
 float AllianceRules::GetEffectiveDonationIncome(float baseIncome, bool canProc) {
@@ -337,7 +345,7 @@ std::int32_t AllianceRules::Effective(const StackRef& stack, Effects::EffectTarg
 
 float AllianceRules::EffectiveFloat(const StackRef& stack, Effects::EffectTarget target,
                                     Effects::EffectDomain domain, float base, bool canProc) {
-    return effectRules->ModifyTargetValue(stack, target, domain, base, nullptr, canProc);
+    return EffectEngine().ModifyTargetValue(stack, target, domain, base, nullptr, canProc);
 }
 
 } // namespace Vorn::Tarnwick::Game::Model::Alliances::Rules

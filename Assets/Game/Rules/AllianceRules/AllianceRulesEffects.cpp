@@ -189,9 +189,9 @@ VORN_SOLDIER_ARG_BASE(GetEffectiveSoldierCritChance, CriticalChance)
 
 float AllianceRules::GetEffectiveSoldierCritBonus(W::SoldierState* soldier, bool canProc,
                                                   const Effects::ConditionContextRef& condContext) {
-    return effectRules->ModifyTargetValue(SoldierStack(soldier), EffectTarget::CriticalBonus,
-                                          EffectDomain::AW, Cfg().aw_base_critical_bonus, nullptr,
-                                          canProc, condContext);
+    return EffectEngine().ModifyTargetValue(SoldierStack(soldier), EffectTarget::CriticalBonus,
+                                            EffectDomain::AW, Cfg().aw_base_critical_bonus, nullptr,
+                                            canProc, condContext);
 }
 
 std::int32_t AllianceRules::GetEffectiveSoldierHPCap(W::SoldierState* soldier) {

@@ -65,7 +65,7 @@ std::int32_t PlayRules::GetKeycardCap() {
 
 void PlayRules::SpendDonationSC(std::int32_t funds) {
     S().lastTimeDonated = DateTimeUtcNow();
-    S().donatedToday += funds;
+    S().donatedToday = Plexa::WrapAdd(S().donatedToday, funds);
     static const SinkFn sink = [] {
         ferrox::Ref<AnalyticSinkInfo> info = AnalyticSinkInfo::New();
         info->itemName = ferrox::NewString("DONATE");

@@ -8,6 +8,7 @@
 #include "Game/Model/State/Durables/Durables.h"
 
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace Vorn::Tarnwick::Game::Model::Alliances::Tests {
@@ -287,6 +288,40 @@ TEST_F(BastionTest, DurableChecks) {
     w.alliance->CheckDurables();
     EXPECT_EQ(w.A().durables->Count(), 0);
     EXPECT_NE(w.alliance->GetAllianceEffectsAll().Get(), before.Get());
+    // Nothing finished: nothing is removed, and the caches are still dropped.
+    w.alliance->SpecializeStructure(S("str_3"), S("vault"));
+    before = w.alliance->GetAllianceEffectsAll();
+    w.alliance->CheckDurables();
+    EXPECT_EQ(w.A().durables->Count(), 1);
+    EXPECT_NE(w.alliance->GetAllianceEffectsAll().Get(), before.Get());
+}
+
+// Funds have no bound either way; past the 32-bit range they wrap as the server's integers do,
+// where a plain sum would be undefined.
+TEST_F(BastionTest, FundsWrapAtTheirRange) {
+    AllianceWorld w;
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    w.alliance->GainFunds(max);
+    EXPECT_EQ(w.A().funds, std::numeric_limits<std::int32_t>::min() + 99);
+    w.alliance->ConsumeFunds(100);
+    EXPECT_EQ(w.A().funds, max);
+    w.alliance->Donate(0, 1);
+    EXPECT_EQ(w.A().funds, std::numeric_limits<std::int32_t>::min());
+    w.alliance->ConsumeFunds(max);
+    EXPECT_EQ(w.A().funds, 1);
+    w.player.state->donatedToday = max;
+    w.player.rules->SpendDonationSC(0);
+    w.player.state->resources->set_Item(Model::Enums::Resource::Money, 5);
+    w.player.rules->SpendDonationSC(1);
+    EXPECT_EQ(w.player.state->donatedToday, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(BastionTest, NoEffectsEngineIsAnErrorNotACrash) {
+    AllianceWorld w;
+    w.alliance->SetEffectRules(nullptr);
+    EXPECT_EQ(MessageOf([&] { w.alliance->ConvertDonatedXP(10, false); }),
+              "NullReferenceException: AllianceRules: no effect rules");
+    EXPECT_EQ(w.A().funds, 100);
 }
 
 using Effects::EffectsStack;

@@ -37,12 +37,15 @@ bool PerformInfusionOrder::Validate() {
              (!args->playerClass || play->activePlayerClassRef.Get() == args->playerClass.Get()) &&
              (scope == SI::InfusionScope::Personal ||
               (shared && states.player->GetActiveInfusion(args->infState.Get())));
-        // The power multiplies the energy one hit costs: the player must hold the energy of
-        // the first hit and the hit points to fight (the rules would make no hit). The power
-        // is capped so that the cost and the damage stay within their 32 bits.
-        ok = ok && args->powerCount <= kMaxPower && states.player->CanPlayerHitBossByHP() &&
-             states.player->GetEffectivePvEEnergyCost(args->powerCount, false) <=
-                 states.player->GetEffectiveCoreCurStat(Enums::CoreStat::EPvP);
+        // The power multiplies the energy one hit costs: a player who asks for hits must hold
+        // the energy of the first and the hit points to fight (the rules would make no hit);
+        // an order of no taps makes no hit and needs neither. The power is capped so that the
+        // cost and the damage stay within their 32 bits.
+        ok = ok && args->powerCount <= kMaxPower &&
+             (args->attemptCount == 0 ||
+              (states.player->CanPlayerHitBossByHP() &&
+               states.player->GetEffectivePvEEnergyCost(args->powerCount, false) <=
+                   states.player->GetEffectiveCoreCurStat(Enums::CoreStat::EPvP)));
     }
     Result<ValidatedResponse>()->validationResult =
         ok ? Terms::ValidationResult::Passed : Terms::ValidationResult::InvalidArgs;

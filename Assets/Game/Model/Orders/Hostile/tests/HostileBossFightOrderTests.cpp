@@ -262,6 +262,21 @@ TEST_F(InfusionOrdersTest, ASoundHitDuringABossFightPassesAndChangesTheState) {
     EXPECT_NE(f.Snapshot(), before);
 }
 
+// An order of no taps makes no hit: it passes with neither the energy nor the hit points a hit
+// would need, and no outcome.
+TEST_F(InfusionOrdersTest, AnOrderOfNoTapsPassesWithoutTheEnergyOfAHit) {
+    Fight f;
+    f.w.p1.player.state->curStats->set_Item(Enums::CoreStat::EPvP, 0);
+    f.w.p1.player.state->curStats->set_Item(Enums::CoreStat::HP, 0);
+    auto order = PerformInfusionOrder::New(f.shared, nullptr, 0, 0, 1);
+    HostRun run = f.w.Run1(order);
+    EXPECT_TRUE(run.validated);
+    EXPECT_EQ(order->Result<ValidatedResponse>()->validationResult, VR::Passed);
+    EXPECT_EQ(order->Result<Model::Infusions::PerformInfusionOrderResponse>()->outcomeList->Count(),
+              0);
+    EXPECT_TRUE(order->Result<Model::Infusions::PerformInfusionOrderResponse>()->wasHit);
+}
+
 // The sound controls of the join, the share and the reward: each passes once and changes the
 // state (a participant place, the shared counters, the reward).
 TEST_F(InfusionOrdersTest, ASoundJoinShareAndRewardPassAndChangeTheState) {

@@ -308,6 +308,37 @@ TEST(TlsfPool, RandomisedAllocateFreeReallocStaysConsistent) {
     EXPECT_NE(whole, nullptr);
 }
 
+// A block whose size word was overwritten (its free bit set while it is in use) breaks the
+// physical chain: the pool's check, and the heap's integrity check over its pools, say so.
+TEST(TlsfPool, ADamagedBlockFailsTheCheck) {
+    std::vector<uint8_t> memory(1 << 16);
+    TlsfPool* pool = TlsfPool::Create(memory.data(), memory.size());
+    ASSERT_NE(pool, nullptr);
+    uint8_t* first = static_cast<uint8_t*>(pool->Malloc(64));
+    ASSERT_NE(pool->Malloc(64), nullptr);
+    ASSERT_TRUE(pool->Check());
+    size_t& sizeWord = reinterpret_cast<size_t*>(first)[-1];
+    sizeWord |= 1;
+    EXPECT_FALSE(pool->Check());
+    sizeWord &= ~size_t(1);
+    EXPECT_TRUE(pool->Check());
+
+    if (!DynamicHeapAllocator::UsesPools())
+        return; // under the sanitizer no block lies in a pool
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    void* a = heap.Allocate(100, 16);
+    void* b = heap.Allocate(100, 16);
+    ASSERT_TRUE(heap.CheckIntegrity());
+    // The TLSF block's size word sits just before the block the heap wrote its header into.
+    size_t& heapWord = reinterpret_cast<size_t*>(AllocationHeader::GetBlock(a))[-1];
+    heapWord |= 1;
+    EXPECT_FALSE(heap.CheckIntegrity());
+    heapWord &= ~size_t(1);
+    EXPECT_TRUE(heap.CheckIntegrity());
+    heap.Deallocate(a);
+    heap.Deallocate(b);
+}
+
 TEST(DynamicHeapAllocator, PoolsAreReleasedWhenEmptyAndQuarterPoolGoesLarge) {
     DynamicHeapAllocator heap(65536, 0, true, "heap");
     void* small = heap.Allocate(100, 16);

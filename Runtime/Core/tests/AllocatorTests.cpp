@@ -9,6 +9,7 @@
 
 #include "Core/Memory/AddressTable.h"
 #include "Core/Memory/DynamicHeapAllocator.h"
+#include "Core/Memory/IphoneNewLabelAllocator.h"
 #include "Core/Memory/MemoryManager.h"
 #include "Core/Memory/MemoryManagerCore.h"
 #include "Core/Memory/OndraDefaultAllocator.h"
@@ -306,6 +307,71 @@ TEST(TlsfPool, RandomisedAllocateFreeReallocStaysConsistent) {
     // Everything coalesced back into one free block.
     void* whole = pool->Malloc((memory.size() - TlsfPool::ControlSize()) / 10 * 9);
     EXPECT_NE(whole, nullptr);
+}
+
+// The allocator behind operator new: a reallocation keeps the contents and leaves a block the
+// allocator still owns (aligned ones included); one to size 0 keeps a live block rather than
+// letting the heap free it behind the table's back.
+TEST(NewDeleteAllocator, ReallocationsKeepContentsAndOwnership) {
+    IphoneNewLabelAllocator heap;
+    struct Case {
+        size_t size;
+        size_t align;
+        size_t newSize;
+    };
+    const Case cases[] = {{24, 16, 4000},  {4000, 16, 8}, {40, 64, 9000},
+                          {9000, 256, 16}, {32, 16, 0},   {32, 128, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " at " << c.align << " to " << c.newSize);
+        auto* p = static_cast<uint8_t*>(heap.Allocate(c.size, c.align));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % c.align, 0u);
+        for (size_t i = 0; i < c.size; ++i)
+            p[i] = uint8_t(i * 7);
+        auto* q = static_cast<uint8_t*>(heap.Reallocate(p, c.newSize, c.align));
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(heap.Contains(q));
+        if (c.newSize != 0) // a block of no bytes is the system heap's, at its own alignment
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % c.align, 0u);
+        EXPECT_GE(heap.GetPtrSize(q), c.newSize);
+        for (size_t i = 0; i < std::min(c.size, c.newSize); ++i)
+            ASSERT_EQ(q[i], uint8_t(i * 7)) << i;
+        heap.Deallocate(q);
+        EXPECT_FALSE(heap.Contains(q));
+    }
+    int local = 0;
+    EXPECT_FALSE(heap.Contains(&local));
+}
+
+// A block whose size word was overwritten (its free bit set while it is in use) breaks the
+// physical chain: the pool's check, and the heap's integrity check over its pools, say so.
+TEST(TlsfPool, ADamagedBlockFailsTheCheck) {
+    std::vector<uint8_t> memory(1 << 16);
+    TlsfPool* pool = TlsfPool::Create(memory.data(), memory.size());
+    ASSERT_NE(pool, nullptr);
+    uint8_t* first = static_cast<uint8_t*>(pool->Malloc(64));
+    ASSERT_NE(pool->Malloc(64), nullptr);
+    ASSERT_TRUE(pool->Check());
+    size_t& sizeWord = reinterpret_cast<size_t*>(first)[-1];
+    sizeWord |= 1;
+    EXPECT_FALSE(pool->Check());
+    sizeWord &= ~size_t(1);
+    EXPECT_TRUE(pool->Check());
+
+    if (!DynamicHeapAllocator::UsesPools())
+        return; // under the sanitizer no block lies in a pool
+    DynamicHeapAllocator heap(65536, 0, true, "heap");
+    void* a = heap.Allocate(100, 16);
+    void* b = heap.Allocate(100, 16);
+    ASSERT_TRUE(heap.CheckIntegrity());
+    // The TLSF block's size word sits just before the block the heap wrote its header into.
+    size_t& heapWord = reinterpret_cast<size_t*>(AllocationHeader::GetBlock(a))[-1];
+    heapWord |= 1;
+    EXPECT_FALSE(heap.CheckIntegrity());
+    heapWord &= ~size_t(1);
+    EXPECT_TRUE(heap.CheckIntegrity());
+    heap.Deallocate(a);
+    heap.Deallocate(b);
 }
 
 TEST(DynamicHeapAllocator, PoolsAreReleasedWhenEmptyAndQuarterPoolGoesLarge) {

@@ -447,17 +447,20 @@ void LeaderboardViewModel::ReloadPage() {
                              season.Get(), _rankFilter->get_value().Get())
                        : Services::AllianceInfo::GetSeasonLeaderboardNameVillains(season.Get());
         auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_orders.Get());
-        const ObjectRef request = ferrox::New<System::Object>();
-        if (name && name->GetLength() > 0)
-            m_PageRequest = request; // before sending: an answer may come back at once
+        // The request is marked before it is sent: its answer may come back before it returns.
+        const auto send = [&]() -> ObjectRef {
+            if (!orders)
+                return nullptr;
+            const ObjectRef request = ferrox::New<System::Object>();
+            m_PageRequest = request;
+            return orders->GetGroupLeaderboardByScore(
+                name, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max(), _pageNumber, _pageSize, false,
+                PageAnswer(keep, request));
+        };
         if (!name || name->GetLength() == 0) {
             status = "leaderboard name is null or empty";
-        } else if (ObjectRef operation =
-                       orders ? orders->GetGroupLeaderboardByScore(
-                                    name, std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max(), _pageNumber,
-                                    _pageSize, false, PageAnswer(keep, request))
-                              : nullptr) {
+        } else if (ObjectRef operation = send()) {
             WatchPage(std::move(operation));
             SignalStuffThatChanged();
             return;

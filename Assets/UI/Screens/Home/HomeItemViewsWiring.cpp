@@ -8,6 +8,7 @@
 #include "UI/Screens/Home/HomePlateViews.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "ferrox/corlib/System/Strings.h"
+#include "ferrox/runtime/Exception.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Home {
 
@@ -267,13 +268,17 @@ void HomeAllianceWarPlateView::Wire() {
                 if (state != HomeAllianceWarPlateState::AllianceWarNotActive)
                     return v->ShowSubtitle(text);
                 const std::string format = text ? text->ToUtf8() : std::string();
-                v->ShowSubtitle(ferrox::NewString(
-                    Plexa::CompositeFormat(
-                        format,
-                        {Plexa::FormatArg(HomeFormats::WarCountdown(
-                                              remaining.Ticks() / System::TimeSpan::TicksPerSecond)
-                                              ->ToUtf8())})
-                        .c_str()));
+                const std::string countdown =
+                    HomeFormats::WarCountdown(remaining.Ticks() / System::TimeSpan::TicksPerSecond)
+                        ->ToUtf8();
+                try {
+                    v->ShowSubtitle(ferrox::NewString(
+                        Plexa::CompositeFormat(format, {Plexa::FormatArg(countdown)}).c_str()));
+                } catch (const ferrox::ScriptException&) {
+                    // A downloaded catalogue whose text does not fit the countdown shows the text
+                    // as it is rather than failing the binding on every tick.
+                    v->ShowSubtitle(text);
+                }
             });
     AddBinding(Bindings::ReadableBinding<ferrox::StringRef, HomeAllianceWarPlateState,
                                          System::TimeSpan>::New(subtitle, vm->subtitle(),

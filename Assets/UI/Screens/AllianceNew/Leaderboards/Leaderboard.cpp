@@ -414,8 +414,25 @@ ferrox::Ref<BoardRows> LeaderboardViewModel::alliances() {
         BoardRows::Remover::Static(&LeaderboardViewModel::DestroyRow));
 }
 
+namespace {
+// The answer of one page request; it reaches the view model only while that request is the last.
+ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> PageAnswer(const BoardVMRef& board,
+                                                                       const ObjectRef& request) {
+    using System::Runtime::CompilerServices::Closure;
+    return Tarnwick::Game::Play::GroupLeaderboardReceived::Bind(
+        System::Runtime::CompilerServices::Capture(board, request),
+        [](Closure* captured, LeaderboardViewModel::GroupEntries entries) {
+            auto* vm = captured->Get<LeaderboardViewModel>(0);
+            if (vm->IsAnswerOf(captured->Get<System::Object>(1)))
+                vm->TakeAnswer(std::move(entries));
+        });
+}
+} // namespace
+
 void LeaderboardViewModel::ReloadPage() {
     const BoardVMRef keep(this);
+    // Whatever an earlier request answers now belongs to a page no longer shown.
+    m_PageRequest = nullptr;
     _alliancesOnPage->Clear();
     _statusString->set_value(ferrox::NewString("reloading page..."));
     const char* status = nullptr;
@@ -430,17 +447,20 @@ void LeaderboardViewModel::ReloadPage() {
                              season.Get(), _rankFilter->get_value().Get())
                        : Services::AllianceInfo::GetSeasonLeaderboardNameVillains(season.Get());
         auto* orders = dynamic_cast<Tarnwick::Game::Play::IPlayOrders*>(_orders.Get());
+        // The request is marked before it is sent: its answer may come back before it returns.
+        const auto send = [&]() -> ObjectRef {
+            if (!orders)
+                return nullptr;
+            const ObjectRef request = ferrox::New<System::Object>();
+            m_PageRequest = request;
+            return orders->GetGroupLeaderboardByScore(
+                name, std::numeric_limits<std::int32_t>::min(),
+                std::numeric_limits<std::int32_t>::max(), _pageNumber, _pageSize, false,
+                PageAnswer(keep, request));
+        };
         if (!name || name->GetLength() == 0) {
             status = "leaderboard name is null or empty";
-        } else if (ObjectRef operation =
-                       orders ? orders->GetGroupLeaderboardByScore(
-                                    name, std::numeric_limits<std::int32_t>::min(),
-                                    std::numeric_limits<std::int32_t>::max(), _pageNumber,
-                                    _pageSize, false,
-                                    Tarnwick::Game::Play::GroupLeaderboardReceived::Create<
-                                        &LeaderboardViewModel::GetGroupLeaderboardByScoreResponse>(
-                                        keep))
-                              : nullptr) {
+        } else if (ObjectRef operation = send()) {
             WatchPage(std::move(operation));
             SignalStuffThatChanged();
             return;
@@ -450,6 +470,12 @@ void LeaderboardViewModel::ReloadPage() {
     }
     _statusString->set_value(ferrox::NewString(status));
     SignalStuffThatChanged();
+}
+
+void LeaderboardViewModel::TakeAnswer(GroupEntries entries) {
+    // One answer per request: a second delivery of it would list the page twice.
+    m_PageRequest = nullptr;
+    GetGroupLeaderboardByScoreResponse(std::move(entries));
 }
 
 void LeaderboardViewModel::GetGroupLeaderboardByScoreResponse(GroupEntries entries) {

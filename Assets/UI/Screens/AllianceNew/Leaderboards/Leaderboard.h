@@ -233,12 +233,18 @@ public:
     using GroupEntries = ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<
         ferrox::Ref<::Vorn::ClientKit::Leaderboards::GroupLeaderboardEntry>>>;
     void GetGroupLeaderboardByScoreResponse(GroupEntries entries);
+    // The answer of the awaited page request (the request's mark is spent).
+    void TakeAnswer(GroupEntries entries);
     void HandleOnSummarySynced();
     void HandleModeChanged();
     void ApplyLeague(LeagueRefPtr league);
     void HandleSummaryStatus(::Vorn::ClientKit::Operations::OperationStatus status);
     void HandlePageStatus(::Vorn::ClientKit::Operations::OperationStatus status);
     bool IsBlocked() const { return m_SummaryBlock.IsHeld() || m_PageBlock.IsHeld(); }
+    // Whether `request` marks the page request whose answer is awaited.
+    bool IsAnswerOf(const System::Object* request) const {
+        return request && request == m_PageRequest.Get();
+    }
 
 protected:
     void OnDestroyed() override;
@@ -250,6 +256,9 @@ private:
 
     Common::ScreenBlock m_SummaryBlock;
     Common::ScreenBlock m_PageBlock;
+    // The mark of the page request whose answer fills the page; an answer to an earlier request
+    // (a reload sent another, or none) finds another mark and is dropped.
+    ferrox::Ref<System::Object> m_PageRequest;
 };
 
 class LeaderboardItemView;

@@ -303,13 +303,16 @@ struct PlateWorld {
 // Formats for the keys the plate fills in, so that the filled numbers show.
 class CatalogueScope {
 public:
-    CatalogueScope() : m_Previous(Localization::Strings::Manager()) {
+    // pending: the text of the pending-war subtitle (the countdown's format).
+    explicit CatalogueScope(std::string pending = "next war in {0}")
+        : m_Previous(Localization::Strings::Manager()) {
         auto manager = std::make_shared<Localization::LocalizationManager>();
         manager->SetUntranslatedStringHandler(
-            [](const Localization::Text&, const Localization::Text& id) -> Localization::Text {
+            [pending](const Localization::Text&,
+                      const Localization::Text& id) -> Localization::Text {
                 const std::string key = id.value_or("");
                 if (key == "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NO_WAR_ACTIVE")
-                    return std::string("next war in {0}");
+                    return pending;
                 if (key == "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_NEED_MEMBERS_IN_ALLIANCE")
                     return std::string("needs {0} members");
                 if (key == "IDS_HOME_ALLIANCE_PLATE_SUBTITLE_LOW_LEVEL")
@@ -601,6 +604,28 @@ TEST_F(WarPlateViewTest, ThePendingWarSubtitleCountsDownInUpperCaseOnEveryTick) 
         war->nextCheck = Span(seconds);
         timer->Step();
         EXPECT_EQ(Shown(view->Subtitle), shown) << seconds;
+    }
+}
+
+// A downloaded text that does not fit the countdown is shown as it is, on every tick.
+TEST_F(WarPlateViewTest, APendingWarTextThatDoesNotFitTheCountdownIsShownAsItIs) {
+    const std::pair<const char*, const char*> texts[] = {
+        {"next war in {1}", "NEXT WAR IN {1}"},
+        {"next war in {0", "NEXT WAR IN {0"},
+        {"next war in {x}", "NEXT WAR IN {X}"},
+    };
+    for (auto [pending, shown] : texts) {
+        CatalogueScope catalogue(pending);
+        war->nextCheck = Span(65);
+        Make();
+        auto timer = ferrox::New<PlateTimer>();
+        ferrox::Ref<HomeAllianceWarPlateView> view = MakeView(timer);
+        EXPECT_EQ(Shown(view->Subtitle), shown) << pending;
+        war->nextCheck = Span(64);
+        timer->Step();
+        EXPECT_EQ(Shown(view->Subtitle), shown) << pending;
+        vm->Destroy();
+        vm = nullptr;
     }
 }
 

@@ -100,6 +100,7 @@ public:
     bool offline = false;
     ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> answer;
     ferrox::Ref<HeldOperation> operation;
+    Tarnwick::Game::Play::PlayOrdersTypes::GroupEntryList answerAtOnce;
     ferrox::Ref<System::Object> GetGroupLeaderboardByScore(
         ferrox::StringRef board, std::int32_t min, std::int32_t max, std::int32_t page,
         std::int32_t size, bool ascending,
@@ -109,6 +110,9 @@ public:
         asks.push_back({Text(board), min, max, page, size, ascending});
         answer = std::move(onResponse);
         operation = ferrox::New<HeldOperation>();
+        // An answer that comes back before the request returns (a cached page).
+        if (answerAtOnce)
+            answer->Invoke(answerAtOnce);
         return operation;
     }
 };

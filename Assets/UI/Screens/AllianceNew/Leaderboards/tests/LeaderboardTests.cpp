@@ -222,6 +222,59 @@ TEST_F(LeaderboardTest, EveryEndOfAWaitReleasesTheScreenOnce) {
     vm->Destroy();
 }
 
+// The opened alliance's summary arriving again reloads the page: the first request's answer,
+// late, must not mix its rows into the page that the second request fills, and an answer
+// delivered twice lists its page once.
+TEST_F(LeaderboardTest, OnlyTheLastPageRequestsAnswerFillsThePageAndOnlyOnce) {
+    auto home = Digest("Home", false);
+    auto vm = Open(home);
+    home->Sync();
+    ASSERT_EQ(orders->asks.size(), 1u);
+    const ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> first = orders->answer;
+    home->Sync();
+    ASSERT_EQ(orders->asks.size(), 2u);
+    EXPECT_EQ(blocks, 1);
+
+    auto stale = Entries::New();
+    for (const char* name : {"Old0", "Old1", "Old2"}) {
+        auto entry = ferrox::New<GroupEntry>();
+        entry->groupName = S(name);
+        stale->Add(entry);
+    }
+    first->Invoke(stale);
+    EXPECT_EQ(vm->alliances()->get_Count(), 0);
+    EXPECT_EQ(blocks, 1); // the second request still holds the screen
+    EXPECT_EQ(Text(vm->statusString()->get_value()), "reloading page...");
+
+    const ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> second = orders->answer;
+    Answer(2);
+    EXPECT_EQ(blocks, 0);
+    ASSERT_EQ(vm->alliances()->get_Count(), 2);
+    EXPECT_EQ(Text(vm->alliances()->get_Item(0)->name()->get_value()), "A0");
+    second->Invoke(stale);
+    EXPECT_EQ(vm->alliances()->get_Count(), 2);
+    EXPECT_EQ(blocks, 0);
+
+    // A reload that sends nothing (offline) drops the answer still out as well.
+    vm->PageNext();
+    const ferrox::Ref<Tarnwick::Game::Play::GroupLeaderboardReceived> third = orders->answer;
+    orders->offline = true;
+    vm->PagePrevious();
+    EXPECT_EQ(Text(vm->statusString()->get_value()), "operation is null");
+    third->Invoke(stale);
+    EXPECT_EQ(vm->alliances()->get_Count(), 0);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+
+    // An answer that comes back before the request returns is the page's own.
+    orders->offline = false;
+    orders->answerAtOnce = stale;
+    vm = Open(Digest("Home", true));
+    EXPECT_EQ(vm->alliances()->get_Count(), 3);
+    vm->Destroy();
+    EXPECT_EQ(blocks, 0);
+}
+
 TEST_F(LeaderboardTest, NoSeasonMeansNoRequestAndNoResetDate) {
     auto vm = Open(Digest("Home", true, nullptr));
     EXPECT_TRUE(orders->asks.empty());

@@ -15,6 +15,7 @@
 #include "engine-api/Application/Debug.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/corlib/System/Exceptions.h"
+#include "ferrox/corlib/System/Strings.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <string>
@@ -37,20 +38,9 @@ namespace Tools = Common::RegistrationTools;
 constexpr const char* kNicknameState = "NicknameUIState";
 constexpr const char* kNicknamePrefab = "NicknameDialog";
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' ||
-           c == u'\u00a0' || c == u'\u3000';
-}
-
+// The name without the white space around it (every Unicode space, as the run time's Trim).
 ferrox::StringRef Trimmed(const System::String* text) {
-    if (!text)
-        return ferrox::NewString("");
-    std::u16string_view view = text->View();
-    while (!view.empty() && IsBlank(view.front()))
-        view.remove_prefix(1);
-    while (!view.empty() && IsBlank(view.back()))
-        view.remove_suffix(1);
-    return ferrox::NewStringUtf16(std::u16string(view));
+    return text ? System::Strings::Trim(text) : ferrox::NewString("");
 }
 
 ferrox::Ref<System::String> JoinLines(const ChangeNicknameResponse& response) {

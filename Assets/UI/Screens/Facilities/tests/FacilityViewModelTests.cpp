@@ -26,6 +26,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
 #include "Localization/Strings.h"
+#include "Services/Events/GameEvents.h"
 #include "Services/Registry/GameClasses.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Framework/Views/PrefabFactory/PrefabFactory.h"
@@ -42,6 +43,7 @@
 #include "UI/Screens/Facilities/FacilityListViewModels.h"
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -221,6 +223,26 @@ public:
     }
 };
 
+// The sounds played, in order.
+class SoundLog final : public System::Object, public Audio::IAudioManager {
+    FERROX_CLASS(SoundLog, System::Object)
+public:
+    SoundLog() = default;
+    std::vector<std::string> played;
+    bool get_isSoundEnabled() override { return true; }
+    void set_isSoundEnabled(bool) override {}
+    bool get_isMusicEnabled() override { return true; }
+    void set_isMusicEnabled(bool) override {}
+    void PlayMusic(ferrox::StringRef) override {}
+    void StopMusic() override {}
+    void PlayAmbientSound(ferrox::StringRef) override {}
+    void StopAmbientSound() override {}
+    void PlaySound(ferrox::StringRef id) override { played.push_back(id ? id->ToUtf8() : ""); }
+};
+FERROX_DESCRIBE(SoundLog) {
+    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
+}
+
 // Seen marks in memory.
 class MemoryPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
     FERROX_CLASS(MemoryPrefs, System::Object)
@@ -321,6 +343,7 @@ void RegisterFacilityTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LocalOrders>(image, "FacilityTests");
     ferrox::RegisterClass<RecordingState>(image, "FacilityTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "FacilityTests");
+    ferrox::RegisterClass<SoundLog>(image, "FacilityTests");
     ferrox::RegisterClass<FacilityPrefabs>(image, "FacilityTests");
 }
 
@@ -1064,8 +1087,10 @@ protected:
         s_world = nullptr;
         FacilityViewModelTest::TearDown();
     }
-    // The dialog over the world's orders, or over `orders` when given.
-    ferrox::Ref<DetailsViewModel> Details(World& w, const char* id, ObjectRef orders = nullptr) {
+    // The dialog over the world's orders, or over `orders` when given; with the sounds and
+    // the analytics events when given.
+    ferrox::Ref<DetailsViewModel> Details(World& w, const char* id, ObjectRef orders = nullptr,
+                                          ObjectRef audio = nullptr, ObjectRef events = nullptr) {
         s_world = &w;
         auto spend = Common::NotEnoughMoney::SpendMoneyDialogCommand::Static(
             [](std::int32_t amount, M::Enums::Resource resource, ferrox::Ref<System::Action<>>,
@@ -1092,8 +1117,8 @@ protected:
                              (op == D::OperationType::Upgrade ? "upgrade" : "construction"));
         });
         auto vm = DetailsViewModel::New(
-            w.rules, orders ? orders : ObjectRef(w.orders), nullptr, spend, w.Facility(id), notify,
-            message, System::Action<>::Static([] { s_log->push_back("close"); }), prefs, nullptr);
+            w.rules, orders ? orders : ObjectRef(w.orders), audio, spend, w.Facility(id), notify,
+            message, System::Action<>::Static([] { s_log->push_back("close"); }), prefs, events);
         vm->Setup(timer);
         made.push_back(vm);
         return vm;
@@ -1314,6 +1339,49 @@ TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) 
     EXPECT_EQ(std::vector<std::string>{"speedup"}, w.orders->sent);
     EXPECT_FALSE(safe->isBusy()->get_value());
     EXPECT_EQ(2, safe->level()->get_value());
+}
+
+// A paid speed-up reports the gold it cost to the analytics hub as a store speed-up of the
+// facility's level, and a paid build and a paid speed-up each play the building sound; a
+// speed-up the player cannot pay reports and plays nothing.
+TEST_F(FacilityDetailsTest, APaidSpeedUpIsReportedAndBuildsPlayTheirSound) {
+    World w;
+    w.Build("safe1", true);
+    auto sounds = ferrox::New<SoundLog>();
+    auto events = Services::Analytics::GameEvents::New();
+    events->OnSpeedUp = Services::Analytics::GameEventTypes::OnItemInfo::Static(
+        [](ferrox::Ref<M::Enums::AnalyticItemInfo> info) {
+            s_log->push_back(
+                "speed-up event " + Text(info->itemName) + " " + Text(info->itemCategory) + " " +
+                Text(info->source) + "/" + Text(info->sourceType) + " currency " +
+                std::to_string(static_cast<int>(info->itemCurrency)) + " amount " +
+                std::to_string(info->currencyAmount) + " x" + std::to_string(info->quantity));
+        });
+    auto safe = Details(w, "safe", nullptr, sounds, events);
+    safe->Purchase();
+    ASSERT_TRUE(safe->isBusy()->get_value());
+    EXPECT_EQ(std::vector<std::string>{"ConstructionBuild"}, sounds->played);
+    const std::int32_t price = safe->speedUpHCCost()->get_value();
+    ASSERT_GT(price, 0);
+
+    log.clear();
+    w.state->resources->set_Item(M::Enums::Resource::HC, 0);
+    safe->Speedup();
+    EXPECT_EQ(
+        std::vector<std::string>{"short gold " + std::to_string(price) + " for safe2_speedup"},
+        log);
+    EXPECT_EQ(1u, sounds->played.size());
+
+    log.clear();
+    w.state->resources->set_Item(M::Enums::Resource::HC, 5000);
+    safe->Speedup();
+    const std::string amount = std::to_string(price);
+    EXPECT_EQ((std::vector<std::string>{
+                  "pay gold " + amount + " for safe2_speedup", "finished upgrade",
+                  "speed-up event safe2_speedup FACILITY FACILITY/STORE currency 2 amount " +
+                      amount + " x1"}),
+              log);
+    EXPECT_EQ((std::vector<std::string>{"ConstructionBuild", "ConstructionBuild"}), sounds->played);
 }
 
 // The player's path: the dialog is open before the build starts, then the build is sped up from

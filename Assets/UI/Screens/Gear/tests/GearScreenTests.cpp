@@ -316,9 +316,11 @@ protected:
         events = Services::Analytics::GameEvents::New();
         events->OnSpeedUp = Services::Analytics::GameEventTypes::OnItemInfo::Static(
             [](ferrox::Ref<M::Enums::AnalyticItemInfo> info) {
-                Log().push_back("speed-up event " + Text(info->itemName) + " " +
-                                std::to_string(info->currencyAmount) + " x" +
-                                std::to_string(info->quantity));
+                Log().push_back(
+                    "speed-up event " + Text(info->itemName) + " " + Text(info->itemCategory) +
+                    " " + Text(info->source) + "/" + Text(info->sourceType) + " currency " +
+                    std::to_string(static_cast<int>(info->itemCurrency)) + " " +
+                    std::to_string(info->currencyAmount) + " x" + std::to_string(info->quantity));
             });
         prefs = ferrox::New<MemoryPrefs>();
         s_rules = rules;
@@ -479,6 +481,32 @@ TEST_F(GearTest, APurchaseSendsOneDirectiveOrderThenShowsTheStartedRibbon) {
     other->Destroy();
 }
 
+// A purchase the player cannot pay yet sends nothing and shows nothing; the continuation, run
+// once the missing money is covered, orders the amount chosen by then.
+TEST_F(GearTest, AnUnpaidPurchaseWaitsAndOrdersTheAmountOfItsContinuation) {
+    static ferrox::Ref<System::Action<>> s_held;
+    s_held = nullptr;
+    auto holding = D::SpendMoneyStep::Static(
+        [](std::int32_t amount, Resource, ferrox::Ref<System::Action<>>,
+           ferrox::Ref<System::Action<>> onPurchase, ferrox::Ref<M::Enums::AnalyticSinkInfo>) {
+            Log().push_back("short " + std::to_string(amount));
+            s_held = onPurchase;
+        });
+    auto vm = Details("pen", holding);
+    vm->Purchase();
+    EXPECT_EQ(Log(), std::vector<std::string>{"short 250"});
+    EXPECT_EQ(vm->state()->get_value(), D::State::Normal);
+    EXPECT_EQ(state->resources->get_Item(Resource::Money), 100000);
+    ASSERT_TRUE(s_held);
+    vm->IncreaseAmount();
+    s_held->Invoke();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"short 250", "purchase penx2 directive",
+                                               "started ribbon"}));
+    EXPECT_EQ(vm->state()->get_value(), D::State::Delivery);
+    s_held = nullptr;
+    vm->Destroy();
+}
+
 TEST_F(GearTest, ARefusedPurchaseShowsNoRibbonAndLogs) {
     auto vm = Details("lock12"); // the rules refuse gear above the player's level
     vm->Purchase();
@@ -498,7 +526,8 @@ TEST_F(GearTest, ASpeedUpFinishesTheDeliveryAndShowsTheFinishedRibbon) {
     ASSERT_GE(Log().size(), 4u);
     EXPECT_EQ(Log()[0], "pay " + std::to_string(price) + " HC pen_speedup");
     EXPECT_EQ(Log()[1].rfind("speedup ", 0), 0u);
-    EXPECT_EQ(Log()[2], "speed-up event pen_speedup " + std::to_string(price) + " x1");
+    EXPECT_EQ(Log()[2], "speed-up event pen_speedup CONSUMABLES GEAR/STORE currency 2 " +
+                            std::to_string(price) + " x1");
     EXPECT_EQ(Log()[3], "finished ribbon 1");
     EXPECT_EQ(vm->state()->get_value(), D::State::Normal);
     EXPECT_EQ(vm->ownedCount()->get_value(), 1);

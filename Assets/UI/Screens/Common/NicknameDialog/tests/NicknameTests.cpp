@@ -204,6 +204,7 @@ TEST_F(NicknameTest, TheFieldStartsWithTheNicknameAndOnlyGoodNamesAreSentTrimmed
         {"Abc", NicknameStatus::Unknown, "Abc"},
         {"Abcdefghijkl", NicknameStatus::Unknown, "Abcdefghijkl"}, // exactly the maximum
         {"  Spy_99 ", NicknameStatus::Unknown, "Spy_99"},
+        {"\u2003Spy_98\u2028", NicknameStatus::Unknown, "Spy_98"}, // an em space, a line separator
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

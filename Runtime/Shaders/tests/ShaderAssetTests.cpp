@@ -102,18 +102,27 @@ TEST_F(ShaderAsset, ReloadAllRebuildsEveryShaderButTheDefault) {
     Shader* def = GetDefaultShader();
     Glazework::RuntimeShader* errorForm = def->GetRuntimeShader();
     Shader* a = MakeShader("Shader \"A\" { SubShader { Pass { } } }");
-    Shader* b = MakeShader("Shader \"B\" { SubShader { Pass { } } }");
+    Shader* b = MakeShader("Shader \"B\" { SubShader { Pass { } "
+                           "Pass { Tags { LightMode = ShadowCaster } } } }");
     Shader::QueuePendingUnsupported(b);
     Shader::ProcessPendingUnsupported();
     Glazework::RuntimeShader* before = a->GetRuntimeShader();
     auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
     material->SetShader(a);
+    // On the error form B has no shadow caster, so its material has no caster key yet.
+    auto* onB = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    onB->SetShader(b);
+    ASSERT_NE(onB->GetPropertiesIfBuilt(), nullptr);
+    EXPECT_EQ(onB->GetShadowCasterKey(), 0u);
     Shader::ReloadAll();
     EXPECT_EQ(def->GetRuntimeShader(), errorForm);
     EXPECT_TRUE(a->IsSupported());
     EXPECT_NE(a->GetRuntimeShader(), nullptr);
     (void)before;
     EXPECT_TRUE(b->IsSupported()); // parsed again after the reset
+    // Every material's keys are recomputed against the new forms.
+    ASSERT_NE(b->GetCachedShadowCasterPass(), nullptr);
+    EXPECT_NE(onB->GetShadowCasterKey(), 0u);
 }
 
 TEST_F(ShaderAsset, ShadowPassesAndTags) {

@@ -340,7 +340,9 @@ void CompressedMesh::Compress(Mesh& mesh, int level) {
             uint32_t sum = 0;
             size_t lastStored = weights.size();
             for (int j = 0; j < 3 && j <= last && sum <= 30; ++j) {
-                const uint32_t w = uint32_t(std::clamp(in.weight[j], 0.0f, 1.0f) * 31.0f);
+                // NaN fails the test and counts as 0.
+                const float weight = in.weight[j] >= 0.0f ? std::min(in.weight[j], 1.0f) : 0.0f;
+                const uint32_t w = uint32_t(weight * 31.0f);
                 lastStored = weights.size();
                 weights.push_back(w);
                 bones.push_back(uint32_t(in.boneIndex[j]));

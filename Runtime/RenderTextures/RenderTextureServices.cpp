@@ -16,6 +16,7 @@
 #include "RenderTextures/ScreenManager.h"
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Shaders/Glazework/GrabPass.h"
+#include "Shaders/Shader.h"
 #include "Utilities/EngineServices.h"
 
 #include <cstring>
@@ -207,8 +208,11 @@ public:
     }
 };
 
+// The device's reloads after a reset: every shader is rebuilt for the new device, and render
+// textures give up their surfaces.
 class RenderTextureResourceServices final : public NullGfxResourceServices {
 public:
+    void ReloadAllShaders() override { Shader::ReloadAll(); }
     void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
 };
 

@@ -120,8 +120,12 @@ RenderTexture* TemporaryRenderTexturePool::GetTemporary(int width, int height, i
         if (camera == nullptr)
             return nullptr;
         const RectInt rect = RoundRectToInt(camera->GetCameraTargetRect(true));
-        width = width < 0 ? rect.width / -width : rect.width;
-        height = height < 0 ? rect.height / -height : rect.height;
+        // The divisor in 64 bits: the negation of the smallest int does not fit an int.
+        const auto divided = [](int size, int request) {
+            return request < 0 ? static_cast<int>(int64_t{size} / -int64_t{request}) : size;
+        };
+        width = divided(rect.width, width);
+        height = divided(rect.height, height);
     }
     if (cube && (width != height || !IsPositivePowerOfTwo(width)))
         return nullptr;

@@ -12,10 +12,12 @@
 #include "Shaders/Glazework/RuntimeShader.h"
 #include "Shaders/Glazework/ShaderBuild.h"
 #include "Shaders/Glazework/ShaderGlobals.h"
+#include "Shaders/Glazework/ShaderTags.h"
 #include "Shaders/Material.h"
 #include "Shaders/ScriptMapper.h"
 
 #include <algorithm>
+#include <strings.h>
 
 ONDRA_DEFINE_SERVICE_SLOT(BuiltinShaderSourceSlot, BuiltinShaderSource, NullBuiltinShaderSource)
 
@@ -170,17 +172,24 @@ void Shader::FindShadowPasses() {
     if (m_Runtime == nullptr || m_Runtime->GetSubShaderCount() == 0)
         return;
     m_Runtime->SelectActiveSubShader();
+    m_ShadowCasterPass = FindPassByLightMode("SHADOWCASTER");
+    m_ShadowCollectorPass = FindPassByLightMode("SHADOWCOLLECTOR");
+}
+
+Glazework::Pass* Shader::FindPassByLightMode(const char* lightMode) const {
+    if (m_Runtime == nullptr)
+        return nullptr;
     for (int s = 0; s < m_Runtime->GetSubShaderCount(); ++s) {
         const Glazework::SubShader& sub = m_Runtime->GetSubShader(s);
         for (int p = 0; p < sub.GetPassCount(); ++p) {
             Glazework::Pass* pass = sub.GetPass(p);
-            const int mode = pass->ComputeLightMode();
-            if (mode == Glazework::kLightModeShadowCaster && m_ShadowCasterPass == nullptr)
-                m_ShadowCasterPass = pass;
-            if (mode == Glazework::kLightModeShadowCollector && m_ShadowCollectorPass == nullptr)
-                m_ShadowCollectorPass = pass;
+            // The tag itself, not the pass's light mode, which reports unknown values.
+            const int value = Glazework::FindTag(pass->tags, "LIGHTMODE");
+            if (value != -1 && strcasecmp(Glazework::GetShaderTagName(value), lightMode) == 0)
+                return pass;
         }
     }
+    return nullptr;
 }
 
 Glazework::Pass* Shader::GetShadowCasterPass(int subShaderIndex) const {

@@ -44,6 +44,9 @@ public:
 
     void ParseAndPostLoad(const char* text, size_t length);
     void FindShadowPasses();
+    // The first pass, over the sub-shaders and their passes in order, whose "LIGHTMODE" tag
+    // value is that name in any case ("SHADOWCASTER"), or null.
+    Glazework::Pass* FindPassByLightMode(const char* lightMode) const;
     // True unless the shader uses the shared error form.
     bool IsSupported() const;
     Glazework::RuntimeShader* GetRuntimeShader() const { return m_Runtime; }

@@ -98,8 +98,12 @@ bool Texture3D::InitTexture(int width, int height, int depth, TextureFormat form
     }
     const int levels = mipMap ? CalculateMipMapCount3D(width, height, depth) : 1;
     const int64_t size = VolumeChainSize(width, height, depth, format, levels);
-    if (size + GetBytesFromTextureFormat(format) > 0x7FFFFFFF)
+    // The byte counts are 32-bit: a larger volume cannot be held, stored or uploaded.
+    if (size + GetBytesFromTextureFormat(format) > 0x7FFFFFFF) {
+        ONDRA_ERROR_OBJECT("Texture3D is too large: its pixel data would pass 2 GB",
+                           GetInstanceID());
         return false;
+    }
     uint8_t* data = static_cast<uint8_t*>(
         MallocWithLabel(static_cast<size_t>(size + GetBytesFromTextureFormat(format)), kMemTexture,
                         32, __FILE__, __LINE__));

@@ -2,6 +2,7 @@
 // font missing, and the default skin lookup.
 #include "Core/BaseObject/ObjectModelModule.h"
 #include "Fonts/Font.h"
+#include "GfxDevice/ShaderProperties.h"
 #include "IMGUI/GUIDefaults.h"
 #include "IMGUI/GUIStyle.h"
 #include "IMGUI/IMGUIModule.h"
@@ -49,6 +50,23 @@ TEST_F(GUIDefaultsTest, ClipTextureHasAClearFrame) {
     EXPECT_EQ(at(1, 1), 255);
     EXPECT_EQ(at(14, 14), 255);
     EXPECT_EQ(clip->GetHideFlags(), 13u);
+    // Point filtering, clamped, no anisotropy, one level.
+    EXPECT_EQ(clip->GetFilterMode(), 0);
+    EXPECT_EQ(clip->GetWrapMode(), 1);
+    EXPECT_EQ(clip->GetAnisoLevel(), 0);
+    EXPECT_FALSE(clip->HasMipMap());
+    EXPECT_EQ(clip->GetTextureFormat(), kTexFormatAlpha8);
+    // Every shader sees it as "_GUIClipTexture", its coordinates made from the drawn position by
+    // the matrix "_GUIClipTextureMatrix".
+    FastPropertyName texture, matrix;
+    texture.Init("_GUIClipTexture");
+    matrix.Init("_GUIClipTextureMatrix");
+    const TexEnv* env = PropertySheet::Global().FindTexEnv(texture.index);
+    ASSERT_NE(env, nullptr);
+    EXPECT_EQ(env->texture, clip);
+    EXPECT_EQ(env->matrixName, matrix.index);
+    EXPECT_FALSE(env->identityMatrix);
+    EXPECT_EQ(env->texGen, 3);
 }
 
 TEST_F(GUIDefaultsTest, FactoryCallsTheFunctionRowByRow) {

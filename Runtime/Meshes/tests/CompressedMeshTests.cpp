@@ -195,6 +195,12 @@ TEST_F(CompressedMeshTest, SkinWeightsInThirtyFirsts) {
         {{0.5f, 0.5f, 0.0f, 0.0f}, {15, 16}, 2, {15.0f / 31, 16.0f / 31, 0.0f, 0.0f}},
         {{0.25f, 0.25f, 0.25f, 0.25f}, {7, 7, 7}, 4, {7.0f / 31, 7.0f / 31, 7.0f / 31, 10.0f / 31}},
         {{0.0f, 0.0f, 0.0f, 0.0f}, {31}, 1, {1.0f, 0.0f, 0.0f, 0.0f}},
+        // Weights outside 0..1 are clamped, a NaN counts as 0.
+        {{-0.5f, 1.5f, 0.0f, 0.0f}, {0, 31}, 2, {0.0f, 1.0f, 0.0f, 0.0f}},
+        {{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 0.0f},
+         {31},
+         1,
+         {1.0f, 0.0f, 0.0f, 0.0f}},
     };
     for (const Case& c : cases) {
         Mesh* mesh = MakeMesh();
@@ -357,6 +363,75 @@ TEST_F(CompressedMeshTest, StoredCountsThatDoNotAddUpAreRefused) {
     EXPECT_EQ(log.CountExact("Mesh indices reference vertices beyond the vertex count"), 1);
     EXPECT_EQ(back->GetIndexCount(), 0);
     EXPECT_EQ(back->GetVertexCount(), 0);
+}
+
+// A mesh with a second UV set but no first one loses its UVs on compression, with the message;
+// the other channels are kept.
+TEST_F(CompressedMeshTest, SecondUVsWithoutFirstAreDropped) {
+    Mesh* mesh = MakeMesh();
+    mesh->ReformatVertices(2, kVertexChannelMaskPosition | kVertexChannelMaskTexCoord1);
+    EngineLogCapture log;
+    CompressedMesh packed;
+    packed.Compress(*mesh, 1);
+    EXPECT_EQ(log.CountExact("Mesh compression doesn't work on Meshes wich only have a UV1 channel "
+                             "but no UV0 channel. UVs will be dropped."),
+              1);
+    EXPECT_EQ(packed.m_UV.m_NumItems, 0u);
+    EXPECT_EQ(packed.m_Vertices.m_NumItems, 6u);
+    Mesh* back = MakeMesh();
+    ASSERT_TRUE(packed.Decompress(*back));
+    EXPECT_EQ(back->GetAvailableChannels(), uint32_t{kVertexChannelMaskPosition});
+}
+
+// Stored directions get their z back from x and y and the sign bits: a pair longer than 1 is
+// made unit length with z = 0 (a clear sign bit still flips z's sign), and the tangent's second
+// sign bit gives w.
+TEST_F(CompressedMeshTest, DirectionsRebuildZAndW) {
+    struct Case {
+        float x, y;
+        uint32_t zSign, wSign;
+        float expected[4];
+    };
+    const float r = 1.0f / std::sqrt(2.0f);
+    const Case cases[] = {
+        {0.6f, 0.0f, 1, 1, {0.6f, 0.0f, 0.8f, 1.0f}},
+        {0.6f, 0.0f, 0, 0, {0.6f, 0.0f, -0.8f, -1.0f}},
+        {0.9f, 0.9f, 1, 0, {r, r, 0.0f, -1.0f}},
+        {-0.9f, 0.9f, 0, 1, {-r, r, -0.0f, 1.0f}},
+    };
+    const uint32_t n = sizeof(cases) / sizeof(cases[0]);
+    CompressedMesh packed;
+    std::vector<float> positions(n * 3, 0.0f), pairs;
+    std::vector<uint32_t> normalSigns, tangentSigns;
+    for (const Case& c : cases) {
+        pairs.push_back(c.x);
+        pairs.push_back(c.y);
+        normalSigns.push_back(c.zSign);
+        tangentSigns.push_back(c.zSign);
+        tangentSigns.push_back(c.wSign);
+    }
+    packed.m_Vertices.PackFloats(positions.data(), 3, 12, int(n), 8, false);
+    packed.m_Normals.PackFloats(pairs.data(), 2, 8, int(n), 24, false);
+    packed.m_Tangents.PackFloats(pairs.data(), 2, 8, int(n), 24, false);
+    packed.m_NormalSigns.PackInts(normalSigns.data(), int(n));
+    packed.m_TangentSigns.PackInts(tangentSigns.data(), int(2 * n));
+    Mesh* mesh = MakeMesh();
+    ASSERT_TRUE(packed.Decompress(*mesh));
+    ASSERT_EQ(mesh->GetVertexCount(), int(n));
+    const VertexData& data = mesh->GetVertexData();
+    auto normal = data.GetChannelIterator<Vector3f>(kShaderChannelNormal);
+    auto tangent = data.GetChannelIterator<float[4]>(kShaderChannelTangent);
+    for (uint32_t v = 0; v < n; ++v, ++normal, ++tangent) {
+        const Case& c = cases[v];
+        SCOPED_TRACE(v);
+        const float got[3] = {normal->x, normal->y, normal->z};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(got[k], c.expected[k], 1e-5f) << k;
+            EXPECT_NEAR((*tangent)[k], c.expected[k], 1e-5f) << k;
+        }
+        EXPECT_EQ(std::signbit(normal->z), std::signbit(c.expected[2]));
+        EXPECT_EQ((*tangent)[3], c.expected[3]);
+    }
 }
 
 } // namespace

@@ -450,6 +450,75 @@ TEST_F(MeshRendererTest, StaticBatchesShareTheCombinedMesh) {
     build.settings->enableDynamicBatching = true;
 }
 
+// Static runs stop at 49,152 summed indices (the item that would pass it starts the next run).
+TEST_F(MeshRendererTest, StaticRunsStopAtTheBatchIndexLimit) {
+    ScopedBuildSettings build;
+    const ChannelAssigns channels = Channels(kVertexChannelMaskPosition);
+    struct Case {
+        uint32_t first, second;
+        int batches, singles;
+    };
+    const Case cases[] = {{24576, 24576, 1, 0}, {24576, 24579, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        Mesh* combined = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        const Vector3f v[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        ASSERT_TRUE(combined->SetVertices(v, 3));
+        combined->SetSubMeshCount(2);
+        for (int sub = 0; sub < 2; ++sub) {
+            std::vector<uint32_t> indices(sub == 0 ? c.first : c.second);
+            for (size_t i = 0; i < indices.size(); ++i)
+                indices[i] = uint32_t(i % 3);
+            ASSERT_TRUE(combined->SetTriangles(indices.data(), int(indices.size()), sub,
+                                               kMeshTopologyTriangles));
+        }
+        Drawn a = MakeRendered("A", combined), b = MakeRendered("B", combined);
+        a.renderer->SetSubsetIndex(0, 0);
+        b.renderer->SetSubsetIndex(0, 1);
+        BatchItem items[2] = {Item(*a.renderer, 0), Item(*b.renderer, 1)};
+        g_Device->ClearCalls();
+        MeshRenderer::Render(items, 2, channels);
+        EXPECT_EQ(g_Device->Count("DrawCustomIndexed"), c.batches);
+        EXPECT_EQ(g_Device->Count("DrawVBO"), c.singles);
+    }
+}
+
+// A first sub-mesh of 32,000 indices or more, or a line strip, never starts a dynamic batch.
+TEST_F(MeshRendererTest, LargeFirstSubMeshesAndLineStripsAreDrawnSingly) {
+    ScopedBuildSettings build;
+    const ChannelAssigns channels = Channels(kVertexChannelMaskPosition);
+    const auto manyIndices = [this](int count) {
+        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+        const Vector3f v[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+        EXPECT_TRUE(mesh->SetVertices(v, 3));
+        std::vector<uint32_t> indices(static_cast<size_t>(count));
+        for (size_t i = 0; i < indices.size(); ++i)
+            indices[i] = uint32_t(i % 3);
+        EXPECT_TRUE(mesh->SetTriangles(indices.data(), count, 0, kMeshTopologyTriangles));
+        return mesh;
+    };
+    struct Case {
+        const char* name;
+        Mesh* mesh;
+        int chunks, singles;
+    };
+    const Case cases[] = {
+        {"31,998 indices", manyIndices(31998), 0, 2}, // the pair passes the summed limit
+        {"32,001 indices", manyIndices(32001), 0, 2},
+        {"line strip", MakeStrip(4, kMeshTopologyLineStrip), 0, 2},
+        {"small triangles", MakeStrip(6), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawn a = MakeRendered("A", c.mesh), b = MakeRendered("B", c.mesh);
+        BatchItem items[2] = {Item(*a.renderer), Item(*b.renderer, 0, 0, 2)};
+        g_Device->ClearCalls();
+        MeshRenderer::Render(items, 2, channels);
+        EXPECT_EQ(g_Device->Count("DrawChunk"), c.chunks);
+        EXPECT_EQ(g_Device->Count("DrawVBO"), c.singles);
+    }
+}
+
 } // namespace
 
 } // namespace TARNWICK_TEST_UNIT

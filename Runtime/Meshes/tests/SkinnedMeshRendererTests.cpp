@@ -6,6 +6,7 @@
 #include "Core/Math/Quaternion.h"
 #include "Core/Math/Rotation.h"
 #include "Core/Utilities/Crc32.h"
+#include "GfxDevice/GPUSkinningInfo.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/VertexBuffer.h"
@@ -13,6 +14,7 @@
 #include "Meshes/Mesh.h"
 #include "Meshes/MeshesModule.h"
 #include "Meshes/SkinnedMeshRenderer.h"
+#include "Player/PlayerSettings.h"
 #include "Scene/AddComponent.h"
 #include "Scene/Renderer/AnimationBinding.h"
 #include "Scene/Transform.h"
@@ -371,6 +373,26 @@ TEST_F(SkinnedMeshRendererTest, BlendShapesOnlyBakeKeepsTargetBounds) {
     EXPECT_EQ(p[1], Vector3f(1, 0, 0));
 }
 
+// Bind poses without bone weights: the task carries no bones, so the blended vertices are the
+// output (a bone count with no influences would leave the output unwritten).
+TEST_F(SkinnedMeshRendererTest, BindPosesWithoutWeightsStillBlend) {
+    Mesh* mesh = MakeBlendMesh(1);
+    mesh->GetBindPose().assign(2, Matrix4x4f().SetIdentity());
+    Rig rig = MakeRig(mesh, false);
+    rig.renderer->SetBlendShapeWeight(0, 50.0f);
+    SkinMeshTask task;
+    ASSERT_TRUE(
+        rig.renderer->PrepareSkinning(kVertexChannelMaskPosition, kSkinBake, task, nullptr));
+    EXPECT_EQ(task.boneCount, 0);
+    EXPECT_EQ(task.blendWeightCount, 1);
+    task.Release();
+    auto* target = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    rig.renderer->BakeMesh(*target);
+    const std::vector<Vector3f> p = Positions(*target);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_NEAR(p[0].z, 0.5f, 1e-6f);
+}
+
 TEST_F(SkinnedMeshRendererTest, SerializedFieldsRoundTrip) {
     Mesh* mesh = MakeSkinnedStrip(4);
     Rig rig = MakeRig(mesh);
@@ -456,6 +478,94 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeCurvesBindByChannelName) {
     EXPECT_EQ(BlendShapeChannels::FindByName(data, "shape"), -1);
     EXPECT_EQ(BlendShapeChannels::GetName(data, -1), "");
     EXPECT_EQ(BlendShapeChannels::GetName(data, 5), "");
+}
+
+// Influences naming a bone past the bind poses refuse the task with the error, the renderer
+// as its context.
+TEST_F(SkinnedMeshRendererTest, InfluencesBeyondTheBindPosesAreRefused) {
+    Mesh* mesh = MakeSkinnedStrip(4);
+    mesh->GetBindPose().resize(1);
+    mesh->GetBoneNameHashes().resize(1);
+    Rig rig = MakeRig(mesh);
+    EngineLogCapture log;
+    SkinMeshTask task;
+    EXPECT_FALSE(rig.renderer->PrepareSkinning(kVertexChannelMaskPosition, 0, task, nullptr));
+    const std::vector<CapturedLog> logs = log.Logs();
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs[0].message, "Bone influences do not match bones.");
+    EXPECT_EQ(logs[0].instanceID, rig.renderer->GetInstanceID());
+    EXPECT_EQ(task.allocation, nullptr);
+}
+
+// A device state that takes every task.
+struct TakingGPUSkinning final : GPUSkinningInfo {
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateBonePoses(int, const float*) override {}
+    bool SkinOnGPU(bool) override { return true; }
+};
+struct GPUSkinningDevice final : RecordingGfxDevice {
+    GPUSkinningInfo* CreateGPUSkinningInfo() override { return new TakingGPUSkinning(); }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override { delete info; }
+};
+
+class GPUSkinningChoiceTest : public SkinnedMeshRendererTest {
+protected:
+    EngineWorldOptions WorldOptions() override {
+        EngineWorldOptions options = SkinnedMeshRendererTest::WorldOptions();
+        options.installServices = [] {
+            g_Device = new GPUSkinningDevice();
+            SetGfxDevice(g_Device);
+            SetRealGfxDevice(g_Device);
+        };
+        return options;
+    }
+};
+
+// The GPU takes a task only from the main pass's flag, with the player setting on, bones and
+// no blend weight above 1e-4, and no cloth; every other task is skinned on the CPU.
+TEST_F(GPUSkinningChoiceTest, GPUSkinningOnlyForBonesAloneWithTheSettingOn) {
+    auto* settings =
+        static_cast<PlayerSettings*>(CreateGameManagerFromCode(PlayerSettings::kClassID));
+    SetManagerInContext(kPlayerSettings, settings);
+    struct Case {
+        const char* name;
+        bool setting;
+        int flags;
+        float blendWeight;
+        bool cloth;
+        bool gpu;
+    };
+    const Case cases[] = {
+        {"bones alone", true, kSkinAllowGPU, 0.0f, false, true},
+        {"weight at 1e-4", true, kSkinAllowGPU, 1e-4f, false, true},
+        {"setting off", false, kSkinAllowGPU, 0.0f, false, false},
+        {"not the main pass", true, 0, 0.0f, false, false},
+        {"a blend weight", true, kSkinAllowGPU, 0.5f, false, false},
+        {"a cloth", true, kSkinAllowGPU, 0.0f, true, false},
+    };
+    int cloth = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->gpuSkinning = c.setting;
+        Mesh* mesh = MakeSkinnedStrip(4);
+        BlendShapeData& shapes = mesh->GetBlendShapeData();
+        shapes.vertices.push_back(BlendShapeVertex{{0, 0, 1}, {0, 0, 0}, {0, 0, 0}, 0});
+        shapes.shapes.push_back(MeshBlendShape{0, 1, false, false});
+        shapes.channels.push_back(MeshBlendShapeChannel{"lift", ComputeCrc32("lift", 4), 0, 1});
+        shapes.fullWeights.push_back(1.0f);
+        Rig rig = MakeRig(mesh);
+        rig.renderer->SetBlendShapeWeight(0, c.blendWeight);
+        rig.renderer->SetCloth(c.cloth ? &cloth : nullptr);
+        SkinMeshTask task;
+        ASSERT_TRUE(
+            rig.renderer->PrepareSkinning(kVertexChannelMaskPosition, c.flags, task, nullptr));
+        EXPECT_EQ(task.useGPU, c.gpu);
+        EXPECT_EQ(task.gpuState != nullptr, c.gpu);
+        task.Release();
+        rig.renderer->SetCloth(nullptr);
+    }
+    SetManagerInContext(kPlayerSettings, nullptr);
+    DestroySingleObject(settings);
 }
 
 } // namespace

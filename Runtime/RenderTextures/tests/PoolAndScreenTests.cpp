@@ -49,6 +49,11 @@ TEST_F(PoolTest, CameraRelativeRequestsAndNames) {
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->GetWidth(), 960);
     EXPECT_EQ(full->GetHeight(), 640);
+    // The most negative divisor divides like any other (its negation passes an int).
+    RenderTexture* tiny = pool->GetTemporary(std::numeric_limits<int>::min(), -4, 0, 0, 0, 1, 1);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_EQ(tiny->GetWidth(), 1); // 960 / 2^31 is 0; a render texture is a pixel at least
+    EXPECT_EQ(tiny->GetHeight(), 160);
 }
 
 TEST_F(PoolTest, InvalidRequestsReturnNull) {

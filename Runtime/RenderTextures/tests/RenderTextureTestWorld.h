@@ -54,6 +54,15 @@ public:
         return Make();
     }
     int GetDefaultRTFormat() const override { return defaultRT; }
+    // Fixed-function passes build, so a shader made in a test can run.
+    int combiners = 0;
+    TextureCombinersHandle CreateTextureCombiners(int, const TextureStageDesc*,
+                                                  const PropertySheet*, bool, bool) override {
+        return TextureCombinersHandle{&combiners};
+    }
+    void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
+        handle.object = nullptr;
+    }
     std::vector<RenderSurfaceHandle> discarded;
     void DiscardContents(RenderSurfaceHandle& surface) override {
         RecordingGfxDevice::DiscardContents(surface);

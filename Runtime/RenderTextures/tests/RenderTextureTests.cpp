@@ -4,6 +4,7 @@
 #include "Serialize/MemoryCacheWriters.h"
 #include "Serialize/StreamedBinaryRead.h"
 #include "Serialize/StreamedBinaryWrite.h"
+#include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
 
 #include "RenderTextureTestWorld.h"
@@ -282,6 +283,23 @@ TEST_F(RenderTextureTest, ReleaseAllDropsEverySurface) {
     EXPECT_FALSE(a->IsCreated());
     EXPECT_FALSE(b->IsCreated());
     EXPECT_EQ(RenderTexture::GetActive(), nullptr);
+}
+
+// A device reset rebuilds every shader for the new device, so one switched away as
+// unsupported can run again, and render textures give up their surfaces.
+TEST_F(RenderTextureTest, DeviceReloadRebuildsShadersAndReleasesTextures) {
+    auto* shader = CreateObjectOfClass<Shader>(Shader::kClassID);
+    ASSERT_TRUE(shader->SetScript("Shader \"Reset\" { SubShader { Pass { } } }"));
+    Shader::QueuePendingUnsupported(shader);
+    Shader::ProcessPendingUnsupported();
+    ASSERT_FALSE(shader->IsSupported());
+    RenderTexture* target = MakeTexture(32, 32);
+    ASSERT_TRUE(target->Create());
+
+    device.ReloadGraphicsResources(7);
+    EXPECT_TRUE(shader->IsSupported());
+    EXPECT_STREQ(shader->GetName(), "Reset");
+    EXPECT_FALSE(target->IsCreated());
 }
 
 TEST_F(RenderTextureTest, VerticalTexelSizeFollowsTheDeviceFlip) {

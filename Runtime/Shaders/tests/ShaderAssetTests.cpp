@@ -78,8 +78,13 @@ TEST_F(ShaderAsset, OnlyShadowPassesLeftGetTheDefaultPassInFront) {
 TEST_F(ShaderAsset, PendingUnsupportedSwitchesOnce) {
     GetDefaultShader();
     Shader* shader = MakeShader("Shader \"P\" { SubShader { Pass { } } }");
+    auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    material->SetShader(shader);
+    material->UnloadFromDevice();
+    ASSERT_TRUE(material->AreDisplayListsStale());
     Shader::ProcessPendingUnsupported(); // empty queue: nothing happens
     EXPECT_TRUE(shader->IsSupported());
+    EXPECT_TRUE(material->AreDisplayListsStale());
     Shader::QueuePendingUnsupported(shader);
     Shader::QueuePendingUnsupported(shader);
     EXPECT_EQ(Shader::GetPendingUnsupportedCount(), 2);
@@ -87,6 +92,7 @@ TEST_F(ShaderAsset, PendingUnsupportedSwitchesOnce) {
     EXPECT_EQ(Shader::GetPendingUnsupportedCount(), 0);
     EXPECT_FALSE(shader->IsSupported());
     EXPECT_FALSE(shader->NeedsParse());
+    EXPECT_FALSE(material->AreDisplayListsStale());
     shader->DropErrorForm();
     EXPECT_EQ(shader->GetRuntimeShader(), nullptr);
     EXPECT_TRUE(shader->NeedsParse());
@@ -96,18 +102,27 @@ TEST_F(ShaderAsset, ReloadAllRebuildsEveryShaderButTheDefault) {
     Shader* def = GetDefaultShader();
     Glazework::RuntimeShader* errorForm = def->GetRuntimeShader();
     Shader* a = MakeShader("Shader \"A\" { SubShader { Pass { } } }");
-    Shader* b = MakeShader("Shader \"B\" { SubShader { Pass { } } }");
+    Shader* b = MakeShader("Shader \"B\" { SubShader { Pass { } "
+                           "Pass { Tags { LightMode = ShadowCaster } } } }");
     Shader::QueuePendingUnsupported(b);
     Shader::ProcessPendingUnsupported();
     Glazework::RuntimeShader* before = a->GetRuntimeShader();
     auto* material = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
     material->SetShader(a);
+    // On the error form B has no shadow caster, so its material has no caster key yet.
+    auto* onB = CreateObjectOfClass<Ondra::Material>(Ondra::Material::kClassID);
+    onB->SetShader(b);
+    ASSERT_NE(onB->GetPropertiesIfBuilt(), nullptr);
+    EXPECT_EQ(onB->GetShadowCasterKey(), 0u);
     Shader::ReloadAll();
     EXPECT_EQ(def->GetRuntimeShader(), errorForm);
     EXPECT_TRUE(a->IsSupported());
     EXPECT_NE(a->GetRuntimeShader(), nullptr);
     (void)before;
     EXPECT_TRUE(b->IsSupported()); // parsed again after the reset
+    // Every material's keys are recomputed against the new forms.
+    ASSERT_NE(b->GetCachedShadowCasterPass(), nullptr);
+    EXPECT_NE(onB->GetShadowCasterKey(), 0u);
 }
 
 TEST_F(ShaderAsset, ShadowPassesAndTags) {
@@ -129,6 +144,42 @@ TEST_F(ShaderAsset, ShadowPassesAndTags) {
     EXPECT_EQ(shader->GetSubShaderWithTagValue(Glazework::GetShaderTagID("RenderType"),
                                                Glazework::GetShaderTagID("Other")),
               -1);
+}
+
+// The cached shadow passes are the first of their light mode over the sub-shaders in order,
+// whatever the case of the tag's value; a shader without one caches none.
+TEST_F(ShaderAsset, CachedShadowPassesAreTheFirstOverAllSubShaders) {
+    const struct {
+        const char* name;
+        const char* text;
+        int casterSub, casterPass; // -1: none
+        int collectorSub, collectorPass;
+    } cases[] = {
+        {"later sub-shader, lower case",
+         "Shader \"C1\" { SubShader { Pass { } } SubShader { Pass { } "
+         "Pass { Tags { LightMode = shadowcaster } } Pass { Tags { LightMode = ShadowCaster } } "
+         "Pass { Tags { LightMode = SHADOWCOLLECTOR } } } }",
+         1, 1, 1, 3},
+        {"first sub-shader wins",
+         "Shader \"C2\" { SubShader { Pass { Tags { LightMode = ShadowCollector } } "
+         "Pass { Tags { LightMode = ShadowCaster } } } "
+         "SubShader { Pass { Tags { LightMode = ShadowCaster } } } }",
+         0, 1, 0, 0},
+        {"none", "Shader \"C3\" { SubShader { Pass { Tags { LightMode = Vertex } } } }", -1, -1, -1,
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shader* shader = MakeShader(c.text);
+        ASSERT_TRUE(shader->IsSupported());
+        const Glazework::RuntimeShader* form = shader->GetRuntimeShader();
+        const auto passAt = [form](int sub, int pass) -> Glazework::Pass* {
+            return sub < 0 ? nullptr : form->GetSubShader(sub).GetPass(pass);
+        };
+        EXPECT_EQ(shader->GetCachedShadowCasterPass(), passAt(c.casterSub, c.casterPass));
+        EXPECT_EQ(shader->GetCachedShadowCollectorPass(), passAt(c.collectorSub, c.collectorPass));
+        EXPECT_EQ(shader->FindPassByLightMode("ShadowCaster"), passAt(c.casterSub, c.casterPass));
+    }
 }
 
 TEST_F(ShaderAsset, FallbackAndDependencyByName) {

@@ -121,7 +121,13 @@ TEST_F(CubeAnd3DTest, Texture3DSizesAndRefusals) {
     EXPECT_EQ(log.CountExact("Texture3D has out of range width / height / depth"), 1);
     EXPECT_FALSE(t->InitTexture(4, 4, 4, kTexFormatDXT1, false));
     EXPECT_EQ(log.CountExact("Invalid texture format for Texture3D"), 1);
+    // 1024 cubed in four bytes a pixel is 4 GB: refused before anything is allocated.
+    EXPECT_FALSE(t->InitTexture(1024, 1024, 1024, kTexFormatARGB32, false));
+    EXPECT_EQ(log.CountExact("Texture3D is too large: its pixel data would pass 2 GB"), 1);
+    // A refused call keeps the texture as it was.
     EXPECT_EQ(t->GetDataSize(), 295u);
+    EXPECT_EQ(t->GetDepth(), 16);
+    EXPECT_TRUE(t->HasMipMap());
     // Mips average slices: 2x2x2 of 10 and 30 gives 20.
     ASSERT_TRUE(t->InitTexture(2, 2, 2, kTexFormatAlpha8, true));
     std::memset(t->GetImageData(), 10, 4);

@@ -17,6 +17,7 @@
 #include "RenderTextures/TemporaryRenderTexturePool.h"
 #include "Shaders/Glazework/GrabPass.h"
 #include "Shaders/Shader.h"
+#include "Textures/Texture.h"
 #include "Utilities/EngineServices.h"
 
 #include <cstring>
@@ -208,10 +209,11 @@ public:
     }
 };
 
-// The device's reloads after a reset: every shader is rebuilt for the new device, and render
-// textures give up their surfaces.
+// The device's reloads after a reset: every texture is uploaded again, every shader is rebuilt
+// for the new device, and render textures give up their surfaces.
 class RenderTextureResourceServices final : public NullGfxResourceServices {
 public:
+    void ReloadAllTextures() override { Texture::ReloadAll(true, true, false); }
     void ReloadAllShaders() override { Shader::ReloadAll(); }
     void ReleaseAllRenderTextures() override { RenderTexture::ReleaseAll(); }
 };

@@ -6,6 +6,7 @@
 #include "Serialize/StreamedBinaryWrite.h"
 #include "Shaders/Shader.h"
 #include "Testing/LogCapture.h"
+#include "Textures/Texture2D.h"
 
 #include "RenderTextureTestWorld.h"
 
@@ -296,10 +297,19 @@ TEST_F(RenderTextureTest, DeviceReloadRebuildsShadersAndReleasesTextures) {
     RenderTexture* target = MakeTexture(32, 32);
     ASSERT_TRUE(target->Create());
 
+    auto* picture = CreateObjectOfClass<Texture2D>(ClassID_Texture2D);
+    ASSERT_TRUE(picture->InitTexture(4, 4, kTexFormatARGB32, 0, 1));
+    picture->SetIsReadable(true);
+    picture->Apply(false, false);
+    device.ClearCalls();
+
     device.ReloadGraphicsResources(7);
     EXPECT_TRUE(shader->IsSupported());
     EXPECT_STREQ(shader->GetName(), "Reset");
     EXPECT_FALSE(target->IsCreated());
+    // The picture's pixels are on the new device again.
+    EXPECT_FALSE(device.CallsNamed("DeleteTexture").empty());
+    EXPECT_FALSE(device.CallsNamed("UploadTexture2D").empty());
 }
 
 TEST_F(RenderTextureTest, VerticalTexelSizeFollowsTheDeviceFlip) {

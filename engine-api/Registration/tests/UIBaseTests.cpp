@@ -475,11 +475,19 @@ TEST_F(CanvasScriptTest, RendererCallsReachTheNativeRenderer) {
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 8);
     renderer->SetVertices(nullptr);
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
+    // A list's spare storage past its count is never handed on.
+    auto roomy = CanvasRenderer::VertexList::New(16);
+    for (int i = 0; i < 5; ++i)
+        roomy->Add(OndraEngine::UIVertex::simpleVert);
+    renderer->SetVertices(roomy.Get());
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 5);
     // The array form takes the smaller of the count and the length.
     auto array = ferrox::ArrayRef<OndraEngine::UIVertex>::New(4);
-    renderer->SetVerticesArray(array, 100);
-    EXPECT_EQ(NativeRenderer().GetVertexCount(), 4);
-    renderer->SetVerticesArray(array, -5);
+    const struct { int size, handed; } arrayCases[] = {{100, 4}, {10, 4}, {2, 2}, {-5, 0}};
+    for (const auto& c : arrayCases) {
+        renderer->SetVerticesArray(array, c.size);
+        EXPECT_EQ(NativeRenderer().GetVertexCount(), c.handed) << c.size;
+    }
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
     // Anything but a list of vertices is refused.
     EXPECT_NE(Raised([&] {

@@ -449,6 +449,15 @@ TEST_F(CanvasScriptTest, EffectiveValuesComeFromTheRoot) {
     EXPECT_TRUE(nested->get_pixelPerfect());
 }
 
+// The transform shortcuts of a game object and of its components answer its rect transform.
+TEST_F(CanvasScriptTest, TheTransformShortcutsFindTheRectTransform) {
+    Ref<RectTransform> rect = rootObject->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rootObject->get_transform().Get(), rect.Get());
+    EXPECT_EQ(canvas->get_transform().Get(), rect.Get());
+    EXPECT_EQ(renderer->get_transform().Get(), childObject->GetComponent<RectTransform>().Get());
+}
+
 TEST_F(CanvasScriptTest, ScaleAndPixelsPerUnitGoToTheRoot) {
     struct Case {
         float set, expected;

@@ -56,12 +56,11 @@ bool VideoPlayer::CanPlayToTexture(const std::string& url) {
 bool VideoPlayer::LoadVideo(const std::string& url) {
     if (url.empty())
         return false;
-    m_Url = url;
     const unsigned generation = ++m_Generation;
     // The asset's keys load in the background; the answer comes on the main queue.
-    PostFor(m_Self, [generation](VideoPlayer& player) {
+    PostFor(m_Self, [generation, url](VideoPlayer& player) {
         if (generation == player.m_Generation)
-            player.PrepareAsset();
+            player.PrepareAsset(url);
     });
     return true;
 }
@@ -70,13 +69,15 @@ void VideoPlayer::ReportError(const char* category, const std::string& text) {
     PrintConsole("[%s]Error: %s\n", category, text.c_str());
 }
 
-void VideoPlayer::PrepareAsset() {
+// An asset that fails leaves the item played before (if any) in place; a new one replaces it.
+void VideoPlayer::PrepareAsset(const std::string& url) {
     std::string error;
-    std::unique_ptr<MediaFile> asset = MediaFile::OpenURL(m_Url, error);
+    std::unique_ptr<MediaFile> asset = MediaFile::OpenURL(url, error);
     if (asset == nullptr) {
         ReportError("prepareAsset", "The tracks of the asset could not be loaded (" + error + ")");
         return;
     }
+    m_Url = url;
     m_Asset = std::move(asset);
     m_HasItem = true;
     m_AssetReady = true;
@@ -92,11 +93,18 @@ void VideoPlayer::PrepareAsset() {
     // The platform's player plays the item's sound; a movie without one plays silent.
     m_Sound.Open(m_Url, true);
     m_Sound.SetVolume(m_Volume);
-    if (m_ItemReady && m_AssetReady && !m_PlayerReady) {
-        m_PlayerReady = true;
-        if (delegate != nullptr)
-            delegate->OnPlayerReady();
+    // A view shows the new item from its start.
+    if (m_ViewReader != nullptr) {
+        m_ViewReader = MediaFile::OpenURL(m_Url, error);
+        m_HasViewFrame = false;
+        m_HasViewNext = m_ViewReader != nullptr && m_ViewReader->ReadFrame(m_ViewNext);
     }
+    if (m_Clock.Rate() != 0.0f)
+        FollowSound();
+    // Every item that becomes ready is announced, the second video's as the first's.
+    m_PlayerReady = true;
+    if (delegate != nullptr)
+        delegate->OnPlayerReady();
 }
 
 bool VideoPlayer::PlayToView(VideoPlayerView& view) {

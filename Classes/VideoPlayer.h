@@ -85,7 +85,7 @@ public:
     void UnloadPlayer();
 
 private:
-    void PrepareAsset();
+    void PrepareAsset(const std::string& url);
     void PrepareReader();
     void ReportError(const char* category, const std::string& text);
     // While playing, each turn of the main run loop looks whether the clock reached the end.

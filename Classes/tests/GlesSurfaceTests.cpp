@@ -869,6 +869,61 @@ TEST_F(GlesSurfaceTest, AVideoPlaysIntoTexturesInStepWithThePlayerClock) {
     fs::remove_all(folder, ignored);
 }
 
+// A second video replaces the first and is announced as ready in its turn; one that cannot be
+// played is reported and leaves the item played before in place, still playable to a texture.
+TEST_F(GlesSurfaceTest, ASecondVideoReplacesTheFirstAndAFailedOneLeavesItInPlace) {
+    namespace fs = std::filesystem;
+    using Tarnwick::Platform::SetMediaTimeForTesting;
+    const fs::path folder =
+        fs::temp_directory_path() / ("video-reload-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path first = folder / "first.mp4";
+    const fs::path second = folder / "second.mp4";
+    if (!Tarnwick::Platform::Testing::MakeTestMovie(first.string(), 16, 8, 2, 2) ||
+        !Tarnwick::Platform::Testing::MakeTestMovie(second.string(), 32, 16, 2, 3))
+        GTEST_SKIP() << "ffmpeg could not make the test movies";
+    std::ofstream(folder / "broken.mp4") << "no movie at all";
+    SetMediaTimeForTesting(50.0);
+    EngineLogCapture log;
+
+    Ready delegate;
+    VideoPlayer player;
+    player.delegate = &delegate;
+    ASSERT_TRUE(player.LoadVideo("file://" + first.string()));
+    RunTheMainLoop();
+    ASSERT_EQ(delegate.ready, 1);
+
+    ASSERT_TRUE(player.LoadVideo("file://" + (folder / "broken.mp4").string()));
+    RunTheMainLoop();
+    EXPECT_EQ(delegate.ready, 1);
+    EXPECT_TRUE(player.ReadyToPlay());
+    EXPECT_EQ(player.VideoWidth(), 16);
+    ASSERT_TRUE(player.PlayToTexture());
+    SetMediaTimeForTesting(50.25);
+    EXPECT_NE(player.CurFrameTexture(), 0u) << "the first video's frames";
+    // Paused, so the end watch stops and the main loop runs dry under the held clock.
+    player.Pause();
+
+    ASSERT_TRUE(player.LoadVideo("file://" + second.string()));
+    RunTheMainLoop();
+    EXPECT_EQ(delegate.ready, 2);
+    EXPECT_EQ(player.VideoWidth(), 32);
+    EXPECT_NEAR(player.DurationSeconds(), 3.0f, 0.01f);
+    ASSERT_TRUE(player.PlayToTexture());
+    SetMediaTimeForTesting(50.6);
+    EXPECT_NE(player.CurFrameTexture(), 0u);
+    EXPECT_EQ(player.VideoWidth(), 32) << "the frame sampled is the second video's";
+    player.Pause();
+    RunTheMainLoop();
+
+    ASSERT_EQ(log.Console().size(), 1u);
+    EXPECT_EQ(log.Console()[0].text.rfind("[prepareAsset]Error: ", 0), 0u);
+    player.UnloadPlayer();
+    Tarnwick::Platform::ReleaseMediaTimeForTesting();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
 TEST(MoviePlacement, EachScalingModePlacesTheFrame) {
     struct Case {
         int mode, movieWidth, movieHeight, width, height;

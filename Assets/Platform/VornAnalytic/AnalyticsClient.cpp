@@ -9,6 +9,7 @@
 #include "ferrox/runtime/ClassBuilder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -208,8 +209,10 @@ void AnalyticsClientBase::LogIAP(std::int32_t PriceInUSCents, String* productId,
 void AnalyticsClientBase::LogTutorialStepComplete(String* stepName, std::int32_t stepNumber,
                                                   std::int32_t secondsInGame, EventData* userData) {
     Require(stepName, "stepName");
+    // At least three digits after the sign: -7 is "-007" (a printf width would count the sign).
     char number[16];
-    std::snprintf(number, sizeof number, "%03d", stepNumber);
+    const long long magnitude = std::llabs(static_cast<long long>(stepNumber));
+    std::snprintf(number, sizeof number, "%s%03lld", stepNumber < 0 ? "-" : "", magnitude);
     const ferrox::StringRef tid =
         ferrox::NewString(std::string(number) + "_" + ferrox::ToUtf8(stepName));
     LogTyped(

@@ -1,6 +1,7 @@
 #include "EngineApiTest.h"
 #include "GameTestClasses.h"
 
+#include "Time/TimeManager.h"
 #include "engine-api/Behaviours/SetupCoroutine.h"
 #include "engine-api/Behaviours/WaitForSeconds.h"
 #include "engine-api/Objects/GameObject.h"
@@ -58,6 +59,7 @@ TEST_F(BehaviourTest, YieldedNullNumbersAndZeroWaitsResumeNextFrameAfterUpdate) 
     };
     const Row rows[] = {{"YieldNull", "a;", "Update;b;"},
                         {"YieldNumber", "n1;", "Update;n2;"},
+                        {"YieldText", "t1;", "Update;t2;"},
                         {"WaitZero", "w1;", "Update;w2;"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method);
@@ -72,6 +74,20 @@ TEST_F(BehaviourTest, YieldedNullNumbersAndZeroWaitsResumeNextFrameAfterUpdate) 
         Frame();
         EXPECT_EQ(Recorder::s_Log, "Update;");
     }
+}
+
+// The wait follows game time: under a time scale of 0 it never ends, however many frames pass.
+TEST_F(BehaviourTest, WaitForSecondsFollowsGameTime) {
+    GetTimeManager().SetTimeScale(0.0f);
+    EXPECT_NE(recorder->StartCoroutineByName(S("WaitShort").Get()), nullptr);
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_EQ(Recorder::s_Log.find("s2"), std::string::npos) << Recorder::s_Log;
+    GetTimeManager().SetTimeScale(1.0f);
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    EXPECT_EQ(std::count(Recorder::s_Log.begin(), Recorder::s_Log.end(), '2'), 1)
+        << Recorder::s_Log;
 }
 
 TEST_F(BehaviourTest, StoppingByEnumeratorOnlyStopsThatEnumerator) {

@@ -42,6 +42,16 @@ IteratorTask WaitZeroBody() {
     co_yield OndraEngine::WaitForSeconds::New(0.0f);
     Recorder::Note("w2");
 }
+IteratorTask YieldTextBody() {
+    Recorder::Note("t1");
+    co_yield ferrox::NewString("later");
+    Recorder::Note("t2");
+}
+IteratorTask WaitShortBody() {
+    Recorder::Note("s1");
+    co_yield OndraEngine::WaitForSeconds::New(0.05f);
+    Recorder::Note("s2");
+}
 IteratorTask ForeverBody() {
     for (;;) {
         Recorder::Note("tick");
@@ -86,6 +96,12 @@ ferrox::ObjectRef Recorder::YieldNumber() {
 ferrox::ObjectRef Recorder::WaitZero() {
     return WaitZeroBody();
 }
+ferrox::ObjectRef Recorder::YieldText() {
+    return YieldTextBody();
+}
+ferrox::ObjectRef Recorder::WaitShort() {
+    return WaitShortBody();
+}
 ferrox::ObjectRef Recorder::Forever() {
     return ForeverBody();
 }
@@ -104,6 +120,8 @@ FERROX_DESCRIBE(Recorder) {
     ReturnsEnumerator(FERROX_METHOD(builder, YieldNull));
     ReturnsEnumerator(FERROX_METHOD(builder, YieldNumber));
     ReturnsEnumerator(FERROX_METHOD(builder, WaitZero));
+    ReturnsEnumerator(FERROX_METHOD(builder, YieldText));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitShort));
     ReturnsEnumerator(FERROX_METHOD(builder, Forever));
     ReturnsEnumerator(FERROX_METHOD(builder, WaitFor));
 }

@@ -27,6 +27,8 @@ public:
     ferrox::ObjectRef YieldNull();
     ferrox::ObjectRef YieldNumber();
     ferrox::ObjectRef WaitZero();
+    ferrox::ObjectRef YieldText();
+    ferrox::ObjectRef WaitShort(); // WaitForSeconds(0.05)
     ferrox::ObjectRef Forever();
     ferrox::ObjectRef WaitFor();
     static void Note(const std::string& what) { s_Log += what + ";"; }

@@ -449,6 +449,15 @@ TEST_F(CanvasScriptTest, EffectiveValuesComeFromTheRoot) {
     EXPECT_TRUE(nested->get_pixelPerfect());
 }
 
+// The transform shortcuts of a game object and of its components answer its rect transform.
+TEST_F(CanvasScriptTest, TheTransformShortcutsFindTheRectTransform) {
+    Ref<RectTransform> rect = rootObject->GetComponent<RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rootObject->get_transform().Get(), rect.Get());
+    EXPECT_EQ(canvas->get_transform().Get(), rect.Get());
+    EXPECT_EQ(renderer->get_transform().Get(), childObject->GetComponent<RectTransform>().Get());
+}
+
 TEST_F(CanvasScriptTest, ScaleAndPixelsPerUnitGoToTheRoot) {
     struct Case {
         float set, expected;
@@ -475,11 +484,19 @@ TEST_F(CanvasScriptTest, RendererCallsReachTheNativeRenderer) {
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 8);
     renderer->SetVertices(nullptr);
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
+    // A list's spare storage past its count is never handed on.
+    auto roomy = CanvasRenderer::VertexList::New(16);
+    for (int i = 0; i < 5; ++i)
+        roomy->Add(OndraEngine::UIVertex::simpleVert);
+    renderer->SetVertices(roomy.Get());
+    EXPECT_EQ(NativeRenderer().GetVertexCount(), 5);
     // The array form takes the smaller of the count and the length.
     auto array = ferrox::ArrayRef<OndraEngine::UIVertex>::New(4);
-    renderer->SetVerticesArray(array, 100);
-    EXPECT_EQ(NativeRenderer().GetVertexCount(), 4);
-    renderer->SetVerticesArray(array, -5);
+    const struct { int size, handed; } arrayCases[] = {{100, 4}, {10, 4}, {2, 2}, {-5, 0}};
+    for (const auto& c : arrayCases) {
+        renderer->SetVerticesArray(array, c.size);
+        EXPECT_EQ(NativeRenderer().GetVertexCount(), c.handed) << c.size;
+    }
     EXPECT_EQ(NativeRenderer().GetVertexCount(), 0);
     // Anything but a list of vertices is refused.
     EXPECT_NE(Raised([&] {

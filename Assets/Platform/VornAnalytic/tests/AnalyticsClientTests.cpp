@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -129,6 +130,14 @@ TEST_F(AnalyticsClientTest, TutorialStepTable) {
     client->LogTutorialStepComplete(S("deep").Get(), 1234, 15, nullptr);
     EXPECT_EQ(Pairs(native.events[1]),
               (std::map<std::string, std::string>{{"tid", "1234_deep"}, {"tig", "#15"}}));
+    // The three digits come after the sign, down to the smallest step number.
+    const std::pair<std::int32_t, const char*> negatives[] = {
+        {-7, "-007_back"}, {-1234, "-1234_back"}, {INT32_MIN, "-2147483648_back"}};
+    for (const auto& [number, tid] : negatives) {
+        client->LogTutorialStepComplete(S("back").Get(), number, 0, nullptr);
+        EXPECT_EQ(Pairs(native.events.back()).at("tid"), tid) << number;
+    }
+    native.events.erase(native.events.begin() + 2, native.events.end());
 
     EXPECT_EQ(MessageOf([&] {
                   client->LogTutorialStepComplete(nullptr, 1, 0, nullptr);

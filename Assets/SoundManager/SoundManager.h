@@ -143,6 +143,8 @@ public:
 
     // A new effect (the timed kind when there is a delay before play).
     std::shared_ptr<ISoundEffect> GetEffect(ISoundManagerInternal& soundManager);
+    // Every clip path the definition names, loaded or not, in authored order.
+    const std::vector<std::string>& GetUsedClipWrappers() const { return clip.clips; }
     void FreeUnusedResources();
 
     void AddEffectReference() { ++m_EffectRefCounter; }

@@ -1,7 +1,9 @@
 #include "Platform/BuildInfo/BuildInfo.h"
 
 #include "Foundation/Logging/EngineLog.h"
+#include "ferrox/corlib/System/Strings.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Vorn::OndraBuildSystem {
@@ -12,16 +14,52 @@ namespace {
 
 constexpr int kBundleValueCapacity = 256;
 
-bool IsTrimmed(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+// The code point of the UTF-8 sequence of `length` bytes at `at`; U+FFFD for one that is not
+// a complete sequence (never white space).
+char32_t CodePointAt(const std::string& text, size_t at, size_t length) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
+    if (length == 1)
+        return byte(0) < 0x80 ? byte(0) : 0xfffd;
+    const unsigned lead = length == 2 ? 0xc0 : length == 3 ? 0xe0 : 0xf0;
+    if ((byte(0) & ~(0xffu >> (length + 1))) != lead)
+        return 0xfffd;
+    char32_t value = byte(0) & (0x7fu >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80)
+            return 0xfffd;
+        value = (value << 6) | (byte(i) & 0x3f);
+    }
+    return value;
 }
 
+size_t SequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+}
+
+bool IsWhiteSpace(char32_t c) {
+    return c <= 0xffff && System::CharInfo::IsWhiteSpace(static_cast<char16_t>(c));
+}
+
+// White space as the script strings know it (Unicode's, not only ASCII's): a tag the pipeline
+// wrote with a no-break space or a line separator around it is still the bare tag.
 std::string Trim(const std::string& text) {
     size_t begin = 0, end = text.size();
-    while (begin < end && IsTrimmed(text[begin]))
-        ++begin;
-    while (end > begin && IsTrimmed(text[end - 1]))
-        --end;
+    while (begin < end) {
+        const size_t length =
+            std::min(SequenceLength(static_cast<unsigned char>(text[begin])), end - begin);
+        if (!IsWhiteSpace(CodePointAt(text, begin, length)))
+            break;
+        begin += length;
+    }
+    while (end > begin) {
+        size_t start = end - 1; // back over continuation bytes to the sequence's lead
+        while (start > begin && end - start < 4 &&
+               (static_cast<unsigned char>(text[start]) & 0xc0) == 0x80)
+            --start;
+        if (!IsWhiteSpace(CodePointAt(text, start, end - start)))
+            break;
+        end = start;
+    }
     return text.substr(begin, end - begin);
 }
 

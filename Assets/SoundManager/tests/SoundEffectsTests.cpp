@@ -165,6 +165,9 @@ TEST_F(EffectsTest, DefinitionsLoadOnceAndClipsSkipFailures) {
     EXPECT_NE(first, second);
     EXPECT_EQ(loader->loads["click.asset"], 1);
     EXPECT_EQ(click->clip.LoadedCount(), 2);
+    // The definition names every authored clip, the one that failed to load included.
+    EXPECT_EQ(click->GetUsedClipWrappers(),
+              (std::vector<std::string>{"a.wav", "missing.wav", "c.wav"}));
     draw = 0.99f;
     EXPECT_EQ(click->TheClip()->name, "c");
     click->clip.isRandom = false;

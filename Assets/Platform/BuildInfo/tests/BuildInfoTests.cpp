@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace TARNWICK_TEST_UNIT {
 
@@ -48,6 +49,29 @@ TEST_F(BuildTagTest, TrimmedTagIsReadOnce) {
     m_Resource.text = "other";
     EXPECT_EQ(BuildInfo::buildTag(), "1234-rc");
     EXPECT_EQ(m_Resource.lookups, 1);
+}
+
+TEST_F(BuildTagTest, WhiteSpaceOfEveryKindIsTrimmedAtBothEndsOnly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"\t\r\n 1234-rc \r\n", "1234-rc"},
+        {"\xC2\xA0"
+         "1234-rc\xE2\x80\xA8",
+         "1234-rc"}, // no-break space, line separator
+        {"\xE3\x80\x80"
+         "r 7\xE2\x80\x83",
+         "r 7"},                                        // ideographic space, em space
+        {"  caf\xC3\xA9 build  ", "caf\xC3\xA9 build"}, // letters beyond ASCII stay
+        {" 12\xE2\x80 ", "12\xE2\x80"},                 // a cut sequence is text, not space
+        {"\x80\xA0"
+         "12",
+         "\x80\xA0"
+         "12"}, // so is a stray continuation
+    };
+    for (const auto& [text, tag] : cases) {
+        BuildInfo::ResetBuildTag();
+        m_Resource.text = text;
+        EXPECT_EQ(BuildInfo::buildTag(), tag) << '"' << text << '"';
+    }
 }
 
 TEST_F(BuildTagTest, MissingResourceIsNotTaggedAndKept) {

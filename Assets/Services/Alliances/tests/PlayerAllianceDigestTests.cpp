@@ -3,6 +3,8 @@
 // applied once whichever route brings it.
 #include "AllianceDigestTestSupport.h"
 #include "Game/Model/Chat/ChatMessages.h"
+#include "Game/Model/Reference/Alliances/AllianceRefs.h"
+#include "Game/Model/State/Notifications/Notifications.h"
 #include "Game/Rules/AllianceRules/AlliancePushes.h"
 
 namespace Vorn::Tarnwick::Services::Tests {
@@ -12,6 +14,7 @@ namespace {
 namespace P = ::Vorn::Tarnwick::Game::Model::Alliances::Pushes;
 namespace Chat = ::Vorn::Tarnwick::Game::Model::Chat;
 using AllyRank = Game::Model::Alliances::Terms::AllyRank;
+using AllianceSeason = ::Vorn::Tarnwick::Game::Model::Reference::Alliances::SeasonRef;
 
 template <class T> ferrox::Ref<T> MakePush(const char* player, std::int64_t revision) {
     ferrox::Ref<T> push = T::New(S(player));
@@ -218,6 +221,141 @@ TEST_F(PlayerAllianceDigestTest, AnAnswerWhoseRevisionsCameByPushIsSkippedWithou
         ::Vorn::Plexa::Collections::Generic::LinqList<std::int64_t>::Of({11, 12}));
     w.Deliver(MakePush<P::AllianceSyncWarfarePush>("p2", 12).Get());
     EXPECT_EQ(w.Events(), "");
+}
+
+TEST_F(PlayerAllianceDigestTest, JoinsReplaceTheCacheForThePlayerAndReloadForAnother) {
+    enum Kind { Join, InvitationAccepted, ApplicationAccepted };
+    struct Case {
+        Kind kind;
+        const char* player;
+        const char* alliance;
+        bool historyLoaded;
+        const char* events;
+        const char* allianceAfter;
+        std::size_t summaries, rosters;
+        int historyEntries; // -1: none loaded
+    };
+    const Case cases[] = {
+        // The player joins another alliance: a new cache, everything asked for it.
+        {Join, "p1", "xyz", false, "changed", "xyz", 1, 1, -1},
+        {InvitationAccepted, "p1", "xyz", false, "changed", "xyz", 1, 1, -1},
+        {ApplicationAccepted, "p1", "xyz", false, "changed hub:joined", "xyz", 1, 1, -1},
+        // Into the alliance it is in already: nothing changes.
+        {Join, "p1", "abc", false, "", "abc", 0, 0, -1},
+        // Another player: summary and roster asked again, the entry kept only beside a page.
+        {Join, "p2", "abc", false, "", "abc", 1, 1, -1},
+        {Join, "p2", "abc", true, "history", "abc", 1, 1, 3},
+        {InvitationAccepted, "p2", "abc", true, "history", "abc", 1, 1, 3},
+        {ApplicationAccepted, "p2", "abc", true, "history", "abc", 1, 1, 3},
+    };
+    for (const Case& c : cases) {
+        PlayerWorld w("abc");
+        if (c.historyLoaded) {
+            w.player->RequestHistory(0);
+            w.AnswerHistory(w.orders->sent.size() - 1, true, 2);
+        }
+        w.Events();
+        const std::size_t summaries = w.requests->Asks(true).size();
+        const std::size_t rosters = w.requests->rosters.size();
+        auto entry = ferrox::New<AS::JoinOp>();
+        if (c.kind == Join) {
+            auto push = MakePush<P::AllianceJoinPush>(c.player, 40);
+            push->allianceId = S(c.alliance);
+            push->historyEntry = entry;
+            w.Deliver(push.Get());
+        } else if (c.kind == InvitationAccepted) {
+            auto push = MakePush<P::AllianceInvitationAcceptedPush>(c.player, 40);
+            push->allianceId = S(c.alliance);
+            push->historyEntry = entry;
+            w.Deliver(push.Get());
+        } else {
+            auto push = MakePush<P::AllianceApplicationAcceptedPush>(c.player, 40);
+            push->allianceId = S(c.alliance);
+            push->historyEntry = entry;
+            w.Deliver(push.Get());
+        }
+        const std::string label = std::to_string(c.kind) + " " + c.player + " " + c.alliance;
+        EXPECT_EQ(w.Events(), c.events) << label;
+        EXPECT_EQ(U(w.player->GetName()), c.allianceAfter) << label;
+        EXPECT_EQ(w.requests->Asks(true).size() - summaries, c.summaries) << label;
+        EXPECT_EQ(w.requests->rosters.size() - rosters, c.rosters) << label;
+        auto history = w.player->GetRules()->GetState()->history;
+        if (c.historyEntries < 0)
+            EXPECT_FALSE(w.player->HasValidHistory()) << label;
+        else
+            EXPECT_EQ(history ? history->Count() : 0, c.historyEntries) << label;
+    }
+}
+
+TEST_F(PlayerAllianceDigestTest, PushesThatCarryTheirChangeApplyItToTheCachedState) {
+    PlayerWorld w("abc");
+    w.player->RequestHistory(0);
+    w.AnswerHistory(w.orders->sent.size() - 1, true, 1);
+    w.player->add_OnPolicyChanged(w.Recorder("policy"));
+    w.player->add_OnStructureUpgradeStatusChanged(StructureUpgradeStatusChanged::Bind(
+        w.orders, [](OrderLog* log, ferrox::StringRef structure, bool started) {
+            log->events.push_back("upgrade " + U(structure) + (started ? " started" : ""));
+        }));
+    w.player->add_OnNotificationCreated(NotificationCreated::Bind(
+        w.orders, [](OrderLog* log, ferrox::Ref<System::Object> notification) {
+            namespace N = ::Vorn::Tarnwick::Game::Model::State::Notifications;
+            auto* ended = dynamic_cast<N::AllianceWarSeasonEndedNotification*>(notification.Get());
+            log->events.push_back(ended && ended->season ? "notification" : "notification?");
+        }));
+    w.player->add_OnSeasonChanged(
+        SeasonChanged::Bind(w.orders, [](OrderLog* log, ferrox::Ref<AllianceSeason> season) {
+            log->events.push_back(season ? "season" : "season?");
+        }));
+    w.Events();
+    auto state = [&] { return w.player->GetRules()->GetState(); };
+
+    auto summary = MakePush<P::AllianceSummaryChangedPush>("p2", 50);
+    summary->allianceId = S("abc");
+    summary->newDisplayName = S("The New ABC");
+    summary->newDescription = S("spies");
+    w.Deliver(summary.Get());
+    EXPECT_EQ(w.Events(), "summary");
+    EXPECT_EQ(U(state()->displayName), "The New ABC");
+    EXPECT_EQ(U(state()->description), "spies");
+
+    auto upgrade = MakePush<P::AllianceBastionStructureUpgradeStartPush>("p2", 51);
+    upgrade->allianceId = S("abc");
+    upgrade->structureId = S("vault");
+    upgrade->currentFunds = 70;
+    upgrade->durables = ::Vorn::Plexa::Collections::Generic::LinqList<
+        ferrox::Ref<::Vorn::Tarnwick::Game::Model::State::Durables::Abstracts::Durable>>::New();
+    w.Deliver(upgrade.Get());
+    EXPECT_EQ(w.Events(), "summary upgrade vault started");
+    EXPECT_EQ(state()->funds, 70);
+    EXPECT_EQ(state()->durables.Get(), upgrade->durables.Get());
+
+    auto policy = MakePush<P::AlliancePolicyChangedPush>("p2", 52);
+    policy->historyEntry = ferrox::New<AS::ChangePolicyOp>();
+    policy->playerLevelRequired = 9;
+    w.Deliver(policy.Get());
+    EXPECT_EQ(w.Events(), "history policy");
+    EXPECT_EQ(state()->playerLevelRequired, 9);
+    EXPECT_EQ(state()->history->Count(), 2);
+
+    // A member invited someone: the history shows it. The player was invited: invites asked.
+    auto invited = MakePush<P::AllianceInviteSentPush>("p2", 53);
+    invited->historyEntry = ferrox::New<AS::SendInviteOp>();
+    w.Deliver(invited.Get());
+    EXPECT_EQ(w.Events(), "history");
+    EXPECT_EQ(state()->history->Count(), 3);
+    const std::size_t invites = w.requests->invites.size();
+    auto mine = MakePush<P::AllianceInviteSentPush>("p1", 54);
+    mine->historyEntry = ferrox::New<AS::SendInviteOp>();
+    w.Deliver(mine.Get());
+    EXPECT_EQ(w.requests->invites.size(), invites + 1);
+    EXPECT_EQ(state()->history->Count(), 3);
+    w.Events();
+
+    auto season = MakePush<P::AllianceSeasonChangedPush>("p2", 55);
+    season->allianceId = S("abc");
+    season->prevSeason = ferrox::New<AllianceSeason>();
+    w.Deliver(season.Get());
+    EXPECT_EQ(w.Events(), "notification season");
 }
 
 TEST_F(PlayerAllianceDigestTest, KicksAndLeavesOfTheLocalPlayer) {

@@ -98,6 +98,63 @@ TEST_F(TrackerTest, BalancesAndProfileComeFromTheState) {
     EXPECT_EQ(RecordingSender::T(tracker->GetLastMissionOutcome()), "");
 }
 
+TEST_F(TrackerTest, OpponentQueriesReadTheCurrentPvpMissionAndTheRestDoNot) {
+    Start();
+    world->state->curStats->set_Item(CoreStat::Influence, 1300);
+    world->state->curStats->set_Item(CoreStat::HP, 30);
+    world->state->maxStats->set_Item(CoreStat::HP, 120);
+    auto fight = ferrox::New<PvPMissionContext>();
+    fight->opponentRating = 1250;
+    fight->opponentId = Game::Model::Rules::Tests::S("p9");
+    fight->opponentLevel = 12;
+    fight->opponentRank = 4;
+    fight->opponentAgentTrainigLevel = 3;
+    fight->opponentHealthPC = 40;
+    fight->opponentAlliesCount = 2;
+    struct Case {
+        ferrox::Ref<MissionContext> mission;
+        bool hasOpponent;
+        std::vector<std::int32_t> opponent; // rating, level, rank, training, power, allies
+        const char* opponentId;             // null: none
+    };
+    const Case cases[] = {
+        {ferrox::Ref<MissionContext>(fight.Get()), true, {1250, 12, 4, 3, 40, 2}, "p9"},
+        {ferrox::New<PvEMissionContext>(), false, {0, 0, 0, 0, 0, 0}, nullptr},
+        {nullptr, false, {0, 0, 0, 0, 0, 0}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Context().currentMission = c.mission;
+        EXPECT_EQ(tracker->get_hasOpponentInfo(), c.hasOpponent);
+        EXPECT_EQ((std::vector<std::int32_t>{
+                      tracker->GetOpponentRating(), tracker->GetOpponentLevel(),
+                      tracker->GetOpponentRank(), tracker->GetOpponentAgentTrainingLevel(),
+                      tracker->GetRemainingOpponentPower(), tracker->GetOpponentAlliesCount()}),
+                  c.opponent);
+        if (c.opponentId)
+            EXPECT_EQ(RecordingSender::T(tracker->GetOpponentPlayerId()), c.opponentId);
+        else
+            EXPECT_FALSE(tracker->GetOpponentPlayerId());
+        // Whatever the mission: the player's own side.
+        EXPECT_EQ(tracker->GetRating(), 1300);
+        EXPECT_EQ(tracker->GetRemainingPlayerPower(), 25);
+        EXPECT_EQ(RecordingSender::T(tracker->GetPlayerId()), "p1");
+    }
+}
+
+TEST_F(TrackerTest, TimesAreRoundedHalfAwayFromZero) {
+    Start();
+    const struct {
+        float seconds;
+        std::int32_t rounded;
+    } cases[] = {{0.0f, 0}, {2.49f, 2}, {2.5f, 3}, {3.5f, 4}, {7.51f, 8}};
+    for (const auto& c : cases) {
+        Context().timeInGame = c.seconds;
+        Context().loadingTime = c.seconds;
+        EXPECT_EQ(tracker->GetTimeInGameSeconds(), c.rounded) << c.seconds;
+        EXPECT_EQ(tracker->GetLoadingTime(), c.rounded) << c.seconds;
+    }
+}
+
 TEST_F(TrackerTest, WithoutAnAllianceTheAllianceQueriesAnswerNothing) {
     Start();
     auto alone = ferrox::New<SummaryDigest>();

@@ -458,6 +458,9 @@ std::vector<std::pair<ferrox::Ref<AgentState>, std::int32_t>> PlayRules::GetActi
 
 StatMap PlayRules::GetAgentStats(AgentRef* agent, std::int32_t trainingLevel,
                                  std::int32_t xpLevel) {
+    // An agent whose reference data is missing is an error, not a read through null.
+    if (!agent)
+        ferrox::Throw<System::NullReferenceException>("PlayRules: no agent reference");
     const auto sum = [trainingLevel](const ClientKit::Reference::IntIntMap& deltas) {
         std::int32_t total = 0;
         for (std::int32_t key = 1; key <= trainingLevel; ++key)

@@ -285,6 +285,13 @@ TEST_F(AgentsTest, StatsAndSortByStat) {
     EXPECT_EQ(PlayRules::GetAgentInitialStats(w.Get<AgentRef>("cheap").Get())->get_Count(), 0);
     EXPECT_EQ(PlayRules::GetAgentInitialStats(w.rules->GetAgentState(S("sa")).Get())->get_Count(),
               0);
+    // An agent whose reference is missing is refused, by reference and by state.
+    EXPECT_EQ(MessageOf([&] { w.rules->GetAgentStats(nullptr, 1, 1); }),
+              "NullReferenceException: PlayRules: no agent reference");
+    auto orphan = w.AddAgent("cheap", 1, 1);
+    orphan->agentRef = nullptr;
+    EXPECT_EQ(MessageOf([&] { w.rules->GetAgentStats(orphan.Get()); }),
+              "NullReferenceException: PlayRules: no agent reference");
 }
 
 // The XP each agent would receive, by the plain recursion without the guard (for runs that end).

@@ -61,6 +61,8 @@ public:
     void LeaveCulled();
     // Adds a particle renderer to the game object when it has none.
     void EnsureRenderer();
+    // A system added to a game object brings its renderer along.
+    void ResetWithContext() override { EnsureRenderer(); }
     void ComputeSupportsProcedural();
 
     // The stream layout after the component's own fields: the settings as direct fields, then

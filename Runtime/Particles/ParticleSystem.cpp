@@ -230,7 +230,11 @@ void ParticleSystem::RegisterClass() {
     if (FindClassRecord(ClassID_Component) == nullptr)
         Component::RegisterClass();
     ::RegisterClass(kClassID, ClassID_Component, "ParticleSystem", sizeof(ParticleSystem),
-                    &ProduceObject<ParticleSystem>, false);
+                    &ParticleSystem::Create, false);
+}
+
+Object* ParticleSystem::Create(MemLabelId label, ObjectCreationMode mode) {
+    return ProduceObject<ParticleSystem>(label, mode);
 }
 
 namespace {
@@ -489,10 +493,9 @@ void ParticleSystem::Play(bool allowPrewarm) {
         if (m_Settings->prewarm) {
             // Prewarm fast-forwards over the oldest age a particle can reach, so that the
             // system starts as if it had been running.
-            if (allowPrewarm && m_Settings->looping) {
+            // A fast-forward that fails leaves the system stopped: it finishes at once.
+            if (allowPrewarm && m_Settings->looping)
                 Simulate(0.0f, true);
-                rt.stopEmitting = false;
-            }
         } else {
             rt.delayRemaining = m_Settings->startDelay;
         }

@@ -35,6 +35,8 @@ public:
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void Deactivate(DeactivateOperation mode) override;
     static void RegisterClass();
+    // The class's factory: the component under `label`, 16-byte aligned.
+    static Object* Create(MemLabelId label, ObjectCreationMode mode);
     // The mesh messages reach the shape module: a deleted mesh is forgotten, a changed one
     // is cached again.
     static void InitializeClass();
@@ -59,6 +61,8 @@ public:
     void LeaveCulled();
     // Adds a particle renderer to the game object when it has none.
     void EnsureRenderer();
+    // A system added to a game object brings its renderer along.
+    void ResetWithContext() override { EnsureRenderer(); }
     void ComputeSupportsProcedural();
 
     // The stream layout after the component's own fields: the settings as direct fields, then

@@ -485,6 +485,13 @@ void Rigidbody2D::CreateBody() {
     t->SendMessageRecursive(EngineMessages::kRecreateRigidBodyDependencies2D, none);
 }
 
+b2Body* Rigidbody2D::MakeBodyOnDemand() {
+    GameObject* go = GetGameObjectPtr();
+    if (m_Body == nullptr && go != nullptr && go->IsActiveInHierarchy())
+        CreateBody();
+    return m_Body;
+}
+
 void Rigidbody2D::DestroyBody(bool recreateColliders, bool forgetJointReferences) {
     if (Physics2DManager* manager = GetPhysics2DManager(); manager != nullptr && m_InBodyList)
         manager->RemoveBody(*this);

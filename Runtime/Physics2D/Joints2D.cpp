@@ -147,9 +147,20 @@ void Joint2D::SetConnectedRigidBody(std::int32_t body) {
 }
 
 void Joint2D::Recreate(bool forgetReference) {
-    DestroyJoint(forgetReference);
     GameObject* go = GetGameObjectPtr();
-    if (go != nullptr && go->IsActiveInHierarchy() && GetEnabled())
+    const bool make = go != nullptr && go->IsActiveInHierarchy() && GetEnabled();
+    // The bodies first, made when their rigid bodies are not awake yet. A body made here
+    // remakes the joints of its hierarchy, this one among them, so the joint is destroyed
+    // only afterwards and made once.
+    if (make) {
+        if (Rigidbody2D* own = OwnBody())
+            own->MakeBodyOnDemand();
+        bool missing = false;
+        if (Rigidbody2D* other = ConnectedBody(missing))
+            other->MakeBodyOnDemand();
+    }
+    DestroyJoint(forgetReference);
+    if (make)
         Create();
 }
 

@@ -301,6 +301,9 @@ public:
     static void InitializeClass();
 
     b2Body* GetBody() const { return m_Body; }
+    // The body, made now when there is none and the game object is active: a joint awoken
+    // before this rigid body asks for it.
+    b2Body* MakeBodyOnDemand();
     float GetMass() const { return m_Mass; }
     void SetMass(float mass);
     float GetGravityScale() const { return m_GravityScale; }

@@ -17,6 +17,15 @@ int LayerTextureCount(size_t layers) {
     return int((layers + 3) / 4);
 }
 
+// A float truncated to an int as the fixed-point sampler takes it; one that is not a number
+// gives 0 and one past the int range its nearest end (a tile size or terrain extent of 0 in a
+// file makes the tile counts infinite, and converting those is undefined).
+int32_t TruncateToInt(double v) {
+    if (std::isnan(v))
+        return 0;
+    return int32_t(std::clamp(v, double(INT32_MIN), double(INT32_MAX)));
+}
+
 } // namespace
 
 SplatDatabase::~SplatDatabase() {
@@ -153,10 +162,12 @@ void SplatDatabase::RebuildBasemap(bool awake) {
     const Vector3f size = owner != nullptr ? owner->GetHeightmap().GetSize() : Vector3f(1, 1, 1);
     const size_t n = m_Splats.size();
 
+    // 16.16 fixed point; coordinates wrap by their masks, so the sums are taken modulo 2^32.
     struct Sampler {
         std::vector<uint32_t> pixels;
-        int mipW = 1;
-        int maskU = 0, maskV = 0, stepU = 0, stepV = 0, u0 = 0, v = 0, u = 0, rowStart = 0;
+        uint32_t mipW = 1;
+        uint32_t maskU = 0, maskV = 0, stepU = 0, halfStepU = 0, stepV = 0, u0 = 0, v = 0, u = 0;
+        uint32_t rowStart = 0;
     };
     std::vector<Sampler> samplers(n);
     int colorSpace = 0;
@@ -178,9 +189,9 @@ void SplatDatabase::RebuildBasemap(bool awake) {
         const int w = t->GetDataWidth(), h = t->GetDataHeight();
         const float tilesX = size.x / layer.tileSize.x;
         const float tilesZ = size.z / layer.tileSize.y;
-        const int pxX = std::max(1, int(float(B) / tilesX));
-        const int pxZ = std::max(1, int(float(B) / tilesZ));
-        const int ratio = std::max(1, (w * h) / (pxX * pxZ));
+        const int64_t pxX = std::max(1, TruncateToInt(float(B) / tilesX));
+        const int64_t pxZ = std::max(1, TruncateToInt(float(B) / tilesZ));
+        const int64_t ratio = std::max<int64_t>(1, (int64_t(w) * h) / (pxX * pxZ));
         int mip = int(0.5 * std::log2(double(ratio)));
         mip = std::clamp(mip, 0, std::max(0, t->CountDataMipmaps() - 1));
         const int M = GetMinimumTextureSizeForFormat(t->GetTextureFormat());
@@ -190,15 +201,21 @@ void SplatDatabase::RebuildBasemap(bool awake) {
             ONDRA_ERROR_OBJECT("Failed to get pixels of splat texture", ownerID);
             std::fill(sampler.pixels.begin(), sampler.pixels.end(), 0u);
         }
-        sampler.mipW = mipW;
-        sampler.maskU = mipW * 65536 - 1;
-        sampler.maskV = mipH * 65536 - 1;
-        sampler.stepU = int(tilesX * float(mipW) / float(B) * 65536.0f);
-        sampler.stepV = int(tilesZ * float(mipH) / float(B) * 65536.0f);
-        sampler.u0 = int(tilesX * (layer.tileOffset.x / size.x) * float(mipW) * 65536.0f);
-        sampler.v = (int(tilesZ * (layer.tileOffset.y / size.z) * float(mipH) * 65536.0f) +
-                     sampler.stepV / 2) &
+        sampler.mipW = uint32_t(mipW);
+        sampler.maskU = uint32_t(mipW) * 65536u - 1u;
+        sampler.maskV = uint32_t(mipH) * 65536u - 1u;
+        const int32_t stepU = TruncateToInt(tilesX * float(mipW) / float(B) * 65536.0f);
+        const int32_t stepV = TruncateToInt(tilesZ * float(mipH) / float(B) * 65536.0f);
+        sampler.stepU = uint32_t(stepU);
+        sampler.stepV = uint32_t(stepV);
+        sampler.u0 = uint32_t(
+            TruncateToInt(tilesX * (layer.tileOffset.x / size.x) * float(mipW) * 65536.0f));
+        // Half a step in, rounded toward zero as for a signed step.
+        sampler.v = (uint32_t(TruncateToInt(tilesZ * (layer.tileOffset.y / size.z) * float(mipH) *
+                                            65536.0f)) +
+                     uint32_t(stepV / 2)) &
                     sampler.maskV;
+        sampler.halfStepU = uint32_t(stepU / 2);
     }
     baseMap->SetStoredColorSpaceNoDirty(colorSpace);
 
@@ -217,7 +234,7 @@ void SplatDatabase::RebuildBasemap(bool awake) {
         for (int y = 0; y < B; ++y) {
             const int ay = int((int64_t(y) * stepA) >> 16);
             for (Sampler& sampler : samplers) {
-                sampler.u = (sampler.u0 + sampler.stepU / 2) & sampler.maskU;
+                sampler.u = (sampler.u0 + sampler.halfStepU) & sampler.maskU;
                 sampler.rowStart = sampler.mipW * (sampler.v >> 16);
             }
             uint8_t* row = target.GetRowPtr(y);

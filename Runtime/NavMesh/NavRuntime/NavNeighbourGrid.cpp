@@ -7,14 +7,30 @@
 #include "NavMesh/NavRuntime/NavCommon.h"
 
 namespace {
-int cellOf(float v, float inv) {
-    const float f = std::floor(v * inv);
+int cellOf(float f) {
     // Cells are 16-bit; far-off coordinates pile up at the edge instead of overflowing.
-    if (!(f >= -32768.0f))
+    if (f < -32768.0f)
         return -32768;
     if (f > 32767.0f)
         return 32767;
     return static_cast<int>(f);
+}
+
+// The cells of a box; false when a corner is not a number (a member of no finite position or
+// velocity): such a box covers no cell, where piled up at the edge it would widen the grid to
+// billions of cells that every query then walks.
+bool cellRange(float minx, float minz, float maxx, float maxz, float invX, float invZ, int& x0,
+               int& z0, int& x1, int& z1) {
+    const float c[4] = {std::floor(minx * invX), std::floor(minz * invZ), std::floor(maxx * invX),
+                        std::floor(maxz * invZ)};
+    for (float f : c)
+        if (std::isnan(f))
+            return false;
+    x0 = cellOf(c[0]);
+    z0 = cellOf(c[1]);
+    x1 = cellOf(c[2]);
+    z1 = cellOf(c[3]);
+    return true;
 }
 } // namespace
 
@@ -82,8 +98,9 @@ int dtNeighbourGrid::bucketOf(int x, int z) const {
 }
 
 void dtNeighbourGrid::addItem(uint16_t id, float minx, float minz, float maxx, float maxz) {
-    const int x0 = cellOf(minx, m_invCellX), z0 = cellOf(minz, m_invCellZ);
-    const int x1 = cellOf(maxx, m_invCellX), z1 = cellOf(maxz, m_invCellZ);
+    int x0, z0, x1, z1;
+    if (!cellRange(minx, minz, maxx, maxz, m_invCellX, m_invCellZ, x0, z0, x1, z1))
+        return;
     m_bounds[0] = x0 < m_bounds[0] ? x0 : m_bounds[0];
     m_bounds[1] = z0 < m_bounds[1] ? z0 : m_bounds[1];
     m_bounds[2] = x1 > m_bounds[2] ? x1 : m_bounds[2];
@@ -105,8 +122,9 @@ void dtNeighbourGrid::addItem(uint16_t id, float minx, float minz, float maxx, f
 
 int dtNeighbourGrid::queryItems(float minx, float minz, float maxx, float maxz, uint16_t* ids,
                                 int maxIds, int directionFlags) const {
-    int x0 = cellOf(minx, m_invCellX), z0 = cellOf(minz, m_invCellZ);
-    int x1 = cellOf(maxx, m_invCellX), z1 = cellOf(maxz, m_invCellZ);
+    int x0, z0, x1, z1;
+    if (maxIds <= 0 || !cellRange(minx, minz, maxx, maxz, m_invCellX, m_invCellZ, x0, z0, x1, z1))
+        return 0;
     x0 = x0 > m_bounds[0] ? x0 : m_bounds[0];
     z0 = z0 > m_bounds[1] ? z0 : m_bounds[1];
     x1 = x1 < m_bounds[2] ? x1 : m_bounds[2];

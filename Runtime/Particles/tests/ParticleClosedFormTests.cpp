@@ -13,6 +13,7 @@
 #include "Particles/ParticleSystemRenderer.h"
 #include "Particles/ParticlesModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "SphereRaycaster.h"
 #include "Testing/EngineWorldTest.h"
 
@@ -66,8 +67,14 @@ protected:
 TEST_F(ClosedFormTest, ProceduralSupportFollowsTheModulesAndTheRenderMode) {
     ParticleSystem* s = MakeSystem();
     EXPECT_TRUE(s->CanUseProcedural());
-    std::string error;
+    // Without a renderer, and with the one the system brought.
     auto* renderer = static_cast<ParticleSystemRenderer*>(
+        s->GetGameObjectPtr()->QueryComponentExactClass(ParticleSystemRenderer::kClassID));
+    ASSERT_NE(renderer, nullptr);
+    DestroyObjectHighLevel(renderer);
+    EXPECT_TRUE(s->CanUseProcedural());
+    std::string error;
+    renderer = static_cast<ParticleSystemRenderer*>(
         AddComponentByName(*s->GetGameObjectPtr(), "ParticleSystemRenderer", &error));
     ASSERT_NE(renderer, nullptr) << error;
     EXPECT_TRUE(s->CanUseProcedural());

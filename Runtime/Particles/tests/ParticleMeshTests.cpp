@@ -198,8 +198,7 @@ TEST_F(ParticleMeshTest, TheRendererCachesMeshesOfOneSubMeshAndDropsADeletedOne)
     const uint32_t second[3] = {3, 4, 5};
     ASSERT_TRUE(twoParts->SetTriangles(second, 3, 1, kMeshTopologyTriangles));
     Mesh* triangle = MakeMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
-    GameObject* go = CreateGameObject("Particles", "Transform", "ParticleSystem",
-                                      "ParticleSystemRenderer", nullptr);
+    GameObject* go = CreateGameObject("Particles", "Transform", "ParticleSystem", nullptr);
     auto* renderer = static_cast<ParticleSystemRenderer*>(
         go->QueryComponentExactClass(ParticleSystemRenderer::kClassID));
     renderer->SetMesh(0, PPtr<Mesh>(square));

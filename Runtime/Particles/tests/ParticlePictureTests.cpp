@@ -158,8 +158,7 @@ protected:
     // A system of one particle at (x, y, 0) of the given size and colour.
     ParticleSystemRenderer* MakeParticle(float x, float y, float size, std::uint32_t color,
                                          int mode = ParticleSystemRenderer::kBillboard) {
-        GameObject* go = CreateGameObject("Particles", "Transform", "ParticleSystem",
-                                          "ParticleSystemRenderer", nullptr);
+        GameObject* go = CreateGameObject("Particles", "Transform", "ParticleSystem", nullptr);
         auto* system =
             static_cast<ParticleSystem*>(go->QueryComponentExactClass(ParticleSystem::kClassID));
         system->Pause();

@@ -12,6 +12,7 @@
 #include "Particles/ParticleSystemRenderer.h"
 #include "Particles/ParticlesModule.h"
 #include "Scene/AddComponent.h"
+#include "Scene/DestroyObject.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -69,10 +70,10 @@ protected:
     // asked otherwise, with a renderer when `withRenderer`.
     ParticleSystem* MakeSystem(std::uint32_t count, bool withRenderer = true,
                                GameObject* parent = nullptr) {
-        GameObject* go =
-            withRenderer ? CreateGameObject("Particles", "Transform", "ParticleSystem",
-                                            "ParticleSystemRenderer", nullptr)
-                         : CreateGameObject("Particles", "Transform", "ParticleSystem", nullptr);
+        // The system brings its renderer; one without is a system whose renderer was taken off.
+        GameObject* go = CreateGameObject("Particles", "Transform", "ParticleSystem", nullptr);
+        if (!withRenderer)
+            DestroyObjectHighLevel(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID));
         if (parent != nullptr)
             static_cast<Transform*>(go->GetTransformComponent())
                 ->SetParent(static_cast<Transform*>(parent->GetTransformComponent()));
@@ -616,18 +617,26 @@ TEST_F(ParticleRendererTest, SceneRegistrationFollowsThePresenceOfASystem) {
     EXPECT_FALSE(alone->IsInUpdateList());
 }
 
-TEST_F(ParticleRendererTest, EnsureRendererAddsOneRendererOnce) {
+// A system added to a game object brings one renderer with no material, and plays from its
+// awake; making sure of the renderer again adds none, and one taken off is added again.
+TEST_F(ParticleRendererTest, AnAddedSystemBringsOneRenderer) {
     GameObject* go = CreateGameObject("Bare", "Transform", "ParticleSystem", nullptr);
     auto* system =
         static_cast<ParticleSystem*>(go->QueryComponentExactClass(ParticleSystem::kClassID));
-    EXPECT_EQ(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), nullptr);
-    system->EnsureRenderer();
-    Component* added = go->QueryComponentExactClass(ParticleSystemRenderer::kClassID);
+    auto* added = static_cast<ParticleSystemRenderer*>(
+        go->QueryComponentExactClass(ParticleSystemRenderer::kClassID));
     ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GetMaterialCount(), 1);
+    EXPECT_EQ(added->GetMaterial(0), 0);
+    EXPECT_TRUE(system->GetRuntime().playing);
     const int components = go->GetComponentCount();
     system->EnsureRenderer();
     EXPECT_EQ(go->GetComponentCount(), components);
     EXPECT_EQ(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), added);
+    DestroyObjectHighLevel(added);
+    ASSERT_EQ(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), nullptr);
+    system->EnsureRenderer();
+    EXPECT_NE(go->QueryComponentExactClass(ParticleSystemRenderer::kClassID), nullptr);
 }
 
 TEST_F(ParticleRendererTest, SerializedFormRoundTripsEveryField) {

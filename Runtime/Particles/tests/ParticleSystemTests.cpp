@@ -19,6 +19,7 @@
 #include "Serialize/StreamedBinaryWrite.h"
 #include "SphereRaycaster.h"
 #include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 
 namespace {
 
@@ -129,6 +130,28 @@ TEST_F(ParticleSystemTest, PlayRestartsTheClockOnlyWhenNeeded) {
     const float paused = s->GetTime();
     s->Play(true);
     EXPECT_EQ(s->GetTime(), paused); // resumes
+}
+
+// A prewarm whose fast-forward cannot keep precision leaves the system stopped: it finishes
+// in the next frame with nothing emitted; once the values fit, the next Play prewarms.
+TEST_F(ParticleSystemTest, APrewarmThatCannotKeepPrecisionLeavesTheSystemStopped) {
+    EngineLogCapture log;
+    ParticleSystem* s = MakeSystem();
+    s->GetSettings().prewarm = true;
+    s->GetInitialModule().startLifetime.scalar = 1e9f; // past what a read keeps
+    s->Play(true);
+    EXPECT_EQ(log.Count("Precision issue while prewarming particle system"), 1);
+    EXPECT_TRUE(s->GetRuntime().stopEmitting);
+    RunFrames(2, 0.02f);
+    EXPECT_EQ(s->GetParticleCount(), 0u);
+    EXPECT_FALSE(s->GetRuntime().playing);
+    EXPECT_EQ(s->GetUpdateListIndex(), -1);
+
+    s->GetInitialModule().startLifetime.scalar = 5.0f;
+    s->Play(true);
+    EXPECT_FALSE(s->GetRuntime().stopEmitting);
+    EXPECT_GT(s->GetParticleCount(), 0u);
+    EXPECT_EQ(s->GetTime(), 0.0f);
 }
 
 TEST_F(ParticleSystemTest, LoopingCycleTimeAndSpeed) {

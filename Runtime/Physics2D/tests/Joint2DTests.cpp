@@ -2,6 +2,7 @@
 // joint that only keeps bodies from parting, the wheel that needs a connected body, the
 // clamps, and joints the library destroys with a body.
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/ObjectModelHooks.h"
 #include "Physics2D/Joint2D.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DModule.h"
@@ -122,6 +123,43 @@ TEST_F(Joint2DTest, AHingeKeepsItsReferenceAngleWhenTheBodyItHoldsIsSwitchedOffA
     hinge->Recreate(false);
     ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
     EXPECT_NEAR(hinge->GetJointAngle(), 0.0f, 0.5f);
+}
+
+// A hierarchy switched off and on, its objects awoken in the order given and its children in
+// either order: a hinge awoken before the box's rigid body makes the box's body itself, and
+// is made once, between the two new bodies.
+TEST_F(Joint2DTest, AJointAwokenBeforeItsConnectedBodyMakesThatBody) {
+    for (bool lidFirst : {true, false}) {
+        GameObject* rig = CreateGameObject("rig", "Transform", nullptr);
+        GameObject* lid = Floating("lid", Vector2f(1, 0));
+        GameObject* box = Floating("box", Vector2f(0, 0));
+        Tr(lidFirst ? lid : box).SetParent(&Tr(rig));
+        Tr(lidFirst ? box : lid).SetParent(&Tr(rig));
+        AddComponentByName(*lid, "HingeJoint2D", nullptr);
+        auto* hinge = Of<HingeJoint2D>(lid);
+        hinge->SetConnectedRigidBody(Of<Rigidbody2D>(box)->GetInstanceID());
+        ASSERT_NE(hinge->GetLibraryJoint(), nullptr);
+        for (int round = 0; round < 2; ++round) {
+            rig->Deactivate(kNormalDeactivate);
+            EXPECT_EQ(hinge->GetLibraryJoint(), nullptr);
+            {
+                // Awoken in the order given: the lid's hinge may come before the box's body.
+                NullPersistentManagerHooks inOrder;
+                ScopedServiceInstall<PersistentManagerHooks> installed(PersistentManagerHooksSlot(),
+                                                                       inOrder);
+                rig->Activate();
+            }
+            b2Joint* joint = hinge->GetLibraryJoint();
+            ASSERT_NE(joint, nullptr) << round << lidFirst;
+            EXPECT_EQ(joint->GetBodyA(), Of<Rigidbody2D>(lid)->GetBody());
+            EXPECT_EQ(joint->GetBodyB(), Of<Rigidbody2D>(box)->GetBody());
+            // One library joint on each body: none was made twice.
+            int joints = 0;
+            for (b2JointEdge* e = Of<Rigidbody2D>(box)->GetBody()->GetJointList(); e; e = e->next)
+                ++joints;
+            EXPECT_EQ(joints, 1) << round;
+        }
+    }
 }
 
 TEST_F(Joint2DTest, ScalingTheConnectedBodyMovesTheHingePointOnIt) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,47 @@ TEST_F(SplatDatabaseTest, BaseMapTexelsAreWeightedLayerTexels) {
     splats.m_Splats[0].tileOffset = Vector2f(4, 0);
     splats.RebuildBasemap(true);
     EXPECT_EQ(Pixel(*base, 0, 0)[0], uint8_t((255 * 50) >> 8));
+}
+
+// Tile sizes a file may hold that give no finite tile count (zero, not a number, far too
+// small) and a terrain of no extent still give a base map, each layer read within its texture.
+TEST_F(SplatDatabaseTest, TileCountsThatAreNotFiniteStillGiveABaseMap) {
+    SplatDatabase& splats = m_Data->GetSplatDatabase();
+    Texture2D* layer = Texture(4, [](int, int) {
+        return std::array<uint8_t, 4>{200, 100, 50, 255};
+    });
+    Texture2D* alpha = Texture(4, [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 0}; });
+    splats.m_Splats.resize(1);
+    splats.m_Splats[0].texture = PPtr<Texture2D>(layer);
+    splats.m_AlphamapResolution = 4;
+    splats.m_BaseMapResolution = 4;
+    splats.m_AlphaTextures = {PPtr<Texture2D>(alpha)};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        Vector2f tileSize, tileOffset;
+        bool flat; // a terrain of no extent
+    } cases[] = {
+        {Vector2f(0, 0), Vector2f(0, 0), false},
+        {Vector2f(nan, 16), Vector2f(0, 0), false},
+        {Vector2f(1e-30f, 1e-30f), Vector2f(0, 0), false},
+        {Vector2f(16, 16), Vector2f(nan, 1e30f), false},
+        {Vector2f(16, 16), Vector2f(4, 4), true},
+        {Vector2f(-16, 16), Vector2f(0, 0), false},
+    };
+    for (const auto& c : cases) {
+        splats.m_Splats[0].tileSize = c.tileSize;
+        splats.m_Splats[0].tileOffset = c.tileOffset;
+        m_Data->GetHeightmap().SetSizes(17, 17, 0);
+        if (c.flat)
+            m_Data->GetHeightmap().SetScale(Vector3f(0, 0, 0));
+        splats.RebuildBasemap(true);
+        Texture2D* base = splats.GetBasemap();
+        ASSERT_NE(base, nullptr);
+        // One texture colour everywhere, whatever the mapping: every pixel is it, weighted.
+        EXPECT_EQ(Pixel(*base, 3, 3), (std::array<uint8_t, 4>{199, 99, 49, 0}))
+            << c.tileSize.x << " " << c.tileOffset.x << " " << c.flat;
+        m_Data->GetHeightmap().SetScale(Vector3f(1, 1, 1));
+    }
 }
 
 TEST_F(SplatDatabaseTest, MisfitAlphaTexturesAndMissingLayersAreReported) {

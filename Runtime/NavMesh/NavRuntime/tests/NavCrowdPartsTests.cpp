@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <vector>
 
 #include "NavMesh/NavRuntime/NavAvoidance.h"
@@ -303,6 +304,37 @@ TEST(NavNeighbourGrid, ItemsCellsAndLimits) {
     EXPECT_EQ(g->queryItems(9, 9, 9.9f, 9.9f, ids, 8, 0), 0);
     EXPECT_EQ(g->queryItems(-50, -50, -40, -40, ids, 8, 0), 0);
     EXPECT_EQ(g->queryItems(5.6f, 5.6f, 5.7f, 5.7f, ids, 8, 0), 1);
+    dtNeighbourGrid::destroy(g);
+}
+
+// A box with a corner that is not a number covers no cell: it is not entered, it does not
+// widen the grid, and a query with one finds nothing; a query with no room reports nothing.
+TEST(NavNeighbourGrid, BoxesThatAreNotNumbersCoverNoCell) {
+    dtNeighbourGrid* g = dtNeighbourGrid::create();
+    ASSERT_TRUE(g->init(16));
+    g->clear(1.0f, 1.0f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    g->addItem(1, nan, 0.5f, 0.5f, 0.5f);
+    g->addItem(2, 0.5f, 0.5f, 0.5f, nan);
+    EXPECT_EQ(g->itemCount(), 0);
+    g->addItem(3, 0.5f, 0.5f, 1.5f, 0.5f); // cells (0, 0) and (1, 0)
+    ASSERT_EQ(g->itemCount(), 2);
+    uint16_t ids[4] = {};
+    EXPECT_EQ(g->queryItems(nan, 0, 1.9f, 0.9f, ids, 4, 0), 0);
+    EXPECT_EQ(g->queryItems(0, 0, 1.9f, nan, ids, 4, 0), 0);
+    EXPECT_EQ(g->queryItems(0, 0, 1.9f, 0.9f, ids, 0, 0), 0);
+    // The grid's bounds are still the one item's two cells: an infinite box is cut to them.
+    ASSERT_EQ(g->queryItems(-inf, -inf, inf, inf, ids, 4, 0), 1);
+    EXPECT_EQ(ids[0], 3);
+    // A cell size of infinity (a member of infinite velocity) makes every finite coordinate
+    // cell 0 and an infinite one not a number.
+    g->clear(inf, inf);
+    g->addItem(4, -inf, 0.5f, 2.0f, 0.5f);
+    EXPECT_EQ(g->itemCount(), 0);
+    g->addItem(5, 0.5f, 0.5f, 2.0f, 0.5f);
+    ASSERT_EQ(g->queryItems(-3.0f, -3.0f, 3.0f, 3.0f, ids, 4, 0), 1);
+    EXPECT_EQ(ids[0], 5);
     dtNeighbourGrid::destroy(g);
 }
 

@@ -36,12 +36,13 @@ protected:
             OndraEngine::Object::DestroyImmediate(go.Get());
         EngineApiTest::TearDown();
     }
-    // A particle system below the panel with a renderer of its own material.
+    // A particle system below the panel, its renderer (the one the system brings) given a
+    // material of its own.
     ferrox::Ref<OndraEngine::Renderer> System(const char* name) {
         auto child = OndraEngine::GameObject::New(S(name).Get());
         child->get_transform()->SetParent(go->get_transform().Get(), false);
         child->AddComponent<OndraEngine::ParticleSystem>();
-        auto renderer = child->AddComponent<OndraEngine::MeshRenderer>();
+        auto renderer = child->GetComponent<OndraEngine::Renderer>();
         renderer->set_sharedMaterial(
             OndraEngine::Material::New(OndraEngine::Shader::Find(S("Tests/Particles").Get()).Get())
                 .Get());

@@ -529,6 +529,7 @@ bool ShadeStepCard(ViewPrefab& card, std::string& error) {
 // the root of that card's own prefab (the first object of its block in the same file): nested in
 // the mission screen, the nine cards would take more path IDs than the screen's block holds.
 constexpr const char* kStepCardField = "CardPrefabStep";
+constexpr int32_t kCardsQueue = 3100;
 constexpr const char* kStepCardFrame = "StepCardFrame";
 struct CardField {
     const char* field;
@@ -597,6 +598,13 @@ bool NestStepCard(ViewPrefab& dialog, ViewPrefab card, std::string& error) {
         part = parts.erase(part);
     }
     frameNode.children.push_back(std::move(card.root));
+    // The cards fly in over the mission screen: the frame's panel draws after the screen's own
+    // widgets, so none of the screen's labels shows through a card.
+    LayoutComponent panel = Behaviour("UIPanel", "");
+    FieldRecord record(panel.fields);
+    PanelFields(record, PanelWindow{}, static_cast<int32_t>(UIPanelRenderQueue::Automatic),
+                kCardsQueue);
+    frameNode.components.push_back(std::move(panel));
     holder->children.push_back(std::move(frameNode));
     holder->active = false;
     return true;

@@ -1477,6 +1477,11 @@ TEST(SamplePvePrefabs, TheMissionScreenCopiesItsShadedStepCardFromAHiddenTemplat
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(holder->active);
     EXPECT_TRUE(frame->active);
+    // The frame's own panel draws the cards over the mission screen's widgets.
+    EXPECT_TRUE(std::any_of(frame->components.begin(), frame->components.end(),
+                            [](const sample_content::LayoutComponent& c) {
+                                return std::string(c.className) == "UIPanel";
+                            }));
     const std::string card = "CardPrefabStep/StepCardFrame/PveStepCard";
     EXPECT_EQ(ViewClassAt(root, card), "StepCardView");
     // The card keeps its shade material, which its view names on the card's own object.

@@ -805,8 +805,10 @@ TEST_F(ExecutionTest, EachMoveReportsWhetherTriesAreLeft) {
     dialog->Destroy();
 }
 
-// The bonus kinds in their order of precedence: the first kind granted names the bonus.
-TEST(ExecutionBonusType, TheFirstKindGrantedNamesTheBonus) {
+// The bonus kinds in their order of precedence: the first kind granted names the bonus. The
+// records are script objects: the run time is started for the test, whatever ran before it.
+class ExecutionBonusType : public EngineApiTest {};
+TEST_F(ExecutionBonusType, TheFirstKindGrantedNamesTheBonus) {
     using M::Reference::Prizes::RewardRef;
     using BoxList =
         Plexa::Collections::Generic::LinqList<ferrox::Ref<M::Reference::Prizes::MysteryBoxRef>>;

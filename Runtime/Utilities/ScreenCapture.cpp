@@ -89,9 +89,11 @@ std::unique_ptr<CaptureImage> CaptureSuperSampled(ScreenCaptureBackend& backend,
                 }
                 backend.SetProjectionMatrix(camera.id, p);
             }
+            // The player's frame order: the overlay canvases over the cameras, the
+            // immediate-mode GUI over both.
             backend.RenderCameras();
-            backend.RepaintGUI();
             backend.RenderOverlayCanvases();
+            backend.RepaintGUI();
             backend.ReadbackPixels(x, y, width, height, pass.GetPixels());
             for (int k = 0; k < height; ++k)
                 for (int l = 0; l < width; ++l)

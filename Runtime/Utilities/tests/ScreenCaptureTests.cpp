@@ -50,10 +50,12 @@ public:
     std::map<int, FakeCamera> cameras;
     std::map<int, FakeTexture> textures;
     std::function<void()> onRender;
+    std::vector<std::string> steps; // every render step and read-back, in order
 
     Rectf GetWindowRect() override { return window; }
     bool ReadbackPixels(int x, int y, int width, int height, std::uint8_t* rgba) override {
         ++readbacks;
+        steps.push_back("readback");
         if (readbackFails)
             return false;
         for (int k = 0; k < height; ++k)
@@ -119,11 +121,12 @@ public:
     }
     void RenderCameras() override {
         ++passes;
+        steps.push_back("cameras");
         if (onRender)
             onRender();
     }
-    void RepaintGUI() override {}
-    void RenderOverlayCanvases() override {}
+    void RenderOverlayCanvases() override { steps.push_back("overlays"); }
+    void RepaintGUI() override { steps.push_back("gui"); }
 };
 
 struct PngPixels {
@@ -275,6 +278,29 @@ TEST_F(ScreenCaptureTest, FactorTwoRendersFourOffsetPassesAndInterleaves) {
                     EXPECT_EQ(p[1], k);
                     EXPECT_EQ(p[2], i * 2 + j + 1) << column << "," << row;
                 }
+}
+
+// Each pass draws what the player's frame draws, in its order: the overlay canvases over the
+// cameras and the immediate-mode GUI over both; factor 1 reads the frame as it was drawn.
+TEST_F(ScreenCaptureTest, EachPassDrawsInThePlayersFrameOrder) {
+    const std::vector<std::string> pass = {"cameras", "overlays", "gui", "readback"};
+    struct Case {
+        int factor;
+        int passes;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 4}, Case{3, 9}}) {
+        backend.steps.clear();
+        QueueScreenshot(PathOf(("order" + std::to_string(c.factor) + ".png").c_str()).c_str(),
+                        c.factor);
+        CaptureScreenshot();
+        WaitForScreenCaptureThread();
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.passes; ++i)
+            expected.insert(expected.end(), pass.begin(), pass.end());
+        if (c.passes == 0)
+            expected = {"readback"};
+        EXPECT_EQ(backend.steps, expected) << c.factor;
+    }
 }
 
 TEST_F(ScreenCaptureTest, ReadbackFailureLogsAndConsumesTheRequest) {

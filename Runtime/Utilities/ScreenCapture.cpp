@@ -162,9 +162,14 @@ void CaptureScreenshot() {
         }
     }
     if (image != nullptr) {
-        auto* job = new ScreenShotWriteJob{std::string(g_Request.path), std::move(image)};
+        auto job = std::make_unique<ScreenShotWriteJob>(
+            ScreenShotWriteJob{std::string(g_Request.path), std::move(image)});
         g_ScreenCaptureWriterThread.WaitForExit(true);
-        g_ScreenCaptureWriterThread.Run(&ScreenCaptureThread, job);
+        // A started writer owns the job; one that could not start leaves it here to be freed.
+        if (g_ScreenCaptureWriterThread.Run(&ScreenCaptureThread, job.get()))
+            job.release();
+        else
+            ONDRA_ERROR("Failed to store screen shot");
     } else {
         ONDRA_ERROR("Failed to capture screen shot");
     }

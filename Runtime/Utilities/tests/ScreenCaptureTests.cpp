@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -357,6 +360,44 @@ TEST_F(ScreenCaptureTest, UnwritablePathLogsOnTheWriterThread) {
     CaptureScreenshot();
     WaitForScreenCaptureThread();
     EXPECT_EQ(CountLogs("Failed to store screen shot"), 1);
+}
+
+// In a child process: every new thread asks for a 1 GiB stack by default and the address
+// space is limited to a little above what the process uses, so the writer cannot start.
+int CaptureWhoseWriterCannotStart(const std::string& path, const EngineLogCapture& log) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages == 0)
+        return 2;
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t(1) << 30);
+    const bool defaultSet = pthread_setattr_default_np(&huge) == 0;
+    pthread_attr_destroy(&huge);
+    if (!defaultSet)
+        return 3;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0)
+        return 4;
+    QueueScreenshot(path.c_str(), 1);
+    CaptureScreenshot();
+    WaitForScreenCaptureThread(); // nothing to join: returns at once
+    if (HasPendingScreenshot())
+        return 5;
+    if (log.CountExact("Failed to store screen shot") != 1)
+        return 6;
+    return std::filesystem::exists(path) ? 7 : 0;
+}
+
+TEST_F(ScreenCaptureTest, AWriterThatCannotStartFailsTheCaptureWithItsError) {
+    const std::string path = PathOf("never.png");
+    EXPECT_EXIT(std::_Exit(CaptureWhoseWriterCannotStart(path, log)), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(ScreenCaptureTest, SecondCaptureWaitsForTheFirstWrite) {

@@ -1,7 +1,8 @@
 // The alliance mails over the real play rules and alliance rules: an alliance mail's sender,
 // text and stored alliance panel; an invitation's wait for the player's invitations, its accept
 // button, its accepting (passed: the mail goes and the screen closes; refused: the reason shows
-// and the mail stays), and its leaving while the wait is still out.
+// and the mail stays), its leaving while the wait is still out, and its summary with other
+// players' names as typed.
 #include "ChatTestWorld.h"
 
 #include "ClientKit/Operations/IOperation.h"
@@ -12,6 +13,7 @@
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
+#include "UI/Widgets/LabelMarkup.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -330,6 +332,35 @@ TEST_F(AllianceMailTest, TheInvitationsViewEnablesAcceptOnlyForAPendingInvitatio
     view->set_viewModel(nullptr);
     OndraEngine::Object::Destroy(go.Get());
     vm->Destroy();
+}
+
+// Other players' names in the invitation's summary show as typed: neither the view model's text
+// nor its label reads them as markup.
+TEST_F(AllianceMailTest, TheInvitationsSummaryShowsTheNamesItCarriesAsTyped) {
+    for (const char* name : {"[FF0000]Red", "[-]", "[sub]x[/sub]", "[b]"}) {
+        SCOPED_TRACE(name);
+        auto invite = Mail<Mailing::AllianceInviteMail>("i1");
+        invite->senderName = S(name);
+        invite->allianceDisplayName = S(name);
+        const std::string typed = Text(invite->GetSummary());
+        auto vm = Message::AllianceInviteMailViewModel::New(Services(invite.Get()));
+        const ferrox::StringRef summary = vm->summary()->get_value();
+        const auto runs = Vorn::UI::Widgets::ParseMarkup(summary->View());
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(Text(ferrox::NewStringUtf16(runs[0].text)), typed);
+        EXPECT_EQ(runs[0], Vorn::UI::Widgets::MarkupRun{runs[0].text}) << "styled";
+
+        auto go = OndraEngine::GameObject::New(S("AllianceInviteMailView").Get());
+        auto view = go->AddComponent<Message::AllianceInviteMailView>();
+        auto part = Part(go, "Summary");
+        auto label = part->AddComponent<UILabel>();
+        view->SummaryLabel = part->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+        view->set_viewModel(vm);
+        EXPECT_EQ(Text(label->get_text()), Text(summary));
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::Destroy(go.Get());
+        vm->Destroy();
+    }
 }
 
 ferrox::Ref<System::Object>& RegisteredMailbox() {

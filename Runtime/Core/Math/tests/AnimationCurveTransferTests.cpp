@@ -279,7 +279,8 @@ TEST_F(ResourceImageCurve, WritesNeverReachTheBorrowedImage) {
         std::function<void(AnimationCurve&)> write;
         std::vector<float> times; // the keys afterwards
     } cases[] = {
-        {"Assign", [&](AnimationCurve& c) { c.Assign(two.m_Curve.begin(), two.m_Curve.end()); },
+        {"Assign",
+         [&](AnimationCurve& c) { c.Assign(two.m_Curve.begin(), two.m_Curve.end()); },
          {5, 6}},
         {"Assign of its own first key",
          [](AnimationCurve& c) { c.Assign(c.m_Curve.begin(), c.m_Curve.begin() + 1); },
@@ -299,6 +300,7 @@ TEST_F(ResourceImageCurve, WritesNeverReachTheBorrowedImage) {
          {9}},
     };
     for (const auto& c : cases) {
+        MakeImage(keys); // a fresh image for each case
         AnimationCurve curve;
         Read(ImageCurveBytes(3, 8), curve, &m_Group);
         ASSERT_FALSE(curve.m_Curve.owns_data()) << c.name;

@@ -6,6 +6,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "IMGUI/GUIManager.h"
+#include "Player/PlayerLoop.h"
 #include "Textures/Texture.h"
 
 namespace {
@@ -127,6 +128,11 @@ void ScreenCaptureBackendGLES::SetAnisoLimits(int minimum, int maximum) {
 
 void ScreenCaptureBackendGLES::RenderCameras() {
     GetRenderManager().RenderCameras();
+}
+
+void ScreenCaptureBackendGLES::RenderOverlayCanvases() {
+    if (PlayerLoopCallback overlays = GetPlayerLoopCallbacks().slots[kCanvasRenderOverlays])
+        overlays();
 }
 
 void ScreenCaptureBackendGLES::RepaintGUI() {

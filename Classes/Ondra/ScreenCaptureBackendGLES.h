@@ -1,6 +1,7 @@
 // The screen capture's backend on the OpenGL ES devices: the render manager's window and
-// cameras, the graphics device's read-back of the frame's render target, the engine's textures
-// and the immediate-mode GUI's repaint. Installed by the application layer's module.
+// cameras, the graphics device's read-back of the frame's render target, the engine's textures,
+// the immediate-mode GUI's repaint and the overlay canvases the player loop's canvas slot draws.
+// Installed by the application layer's module.
 #pragma once
 
 #include "Utilities/ScreenCapture.h"
@@ -27,9 +28,9 @@ public:
     void GetAnisoLimits(int& minimum, int& maximum) override;
     void SetAnisoLimits(int minimum, int maximum) override;
     void RenderCameras() override;
+    // The slot the canvas module fills (kCanvasRenderOverlays); nothing when no module did.
+    void RenderOverlayCanvases() override;
     void RepaintGUI() override;
-    // No canvas module in this player: there are no overlay canvases to draw.
-    void RenderOverlayCanvases() override {}
 };
 
 ScreenCaptureBackendGLES& GetScreenCaptureBackendGLES();

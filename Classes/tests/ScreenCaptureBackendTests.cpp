@@ -1,7 +1,8 @@
 // The screen capture through the OpenGL ES devices' backend on Mesa's software rasteriser:
 // the frame's render target is read back before present and the writer thread's PNG holds
-// it: a camera's known clear colour, a quad drawn over it (top row first in the file), and
-// a super size of 2 that renders the cameras four times and puts them back as they were.
+// it: a camera's known clear colour, a quad drawn over it (top row first in the file), a
+// super size of 2 that renders the cameras four times and puts them back as they were, and
+// the overlay canvases of the player loop's slot drawn in every pass.
 #include "Classes/Ondra/ScreenCaptureBackendGLES.h"
 #include "PngFile.h"
 
@@ -18,6 +19,7 @@
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
@@ -39,6 +41,43 @@ namespace {
 
 constexpr int kWidth = 16, kHeight = 12;
 using Pixel = std::array<int, 3>;
+
+// A green quad over the lower left quarter of the frame (x < 8, y < 6 from the bottom).
+void DrawLowerLeftQuad() {
+    GfxDevice& device = GetGfxDevice();
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    device.SetViewport(0, 0, kWidth, kHeight);
+    device.SetProjectionMatrix(identity);
+    device.SetViewMatrix(identity);
+    device.SetWorldMatrix(identity);
+    device.ImmediateColor(0.0f, 1.0f, 0.0f, 1.0f);
+    device.ImmediateBegin(2);
+    device.ImmediateVertex(-1, -1, 0);
+    device.ImmediateVertex(0, -1, 0);
+    device.ImmediateVertex(0, 0, 0);
+    device.ImmediateVertex(-1, 0, 0);
+    device.ImmediateEnd();
+}
+
+// Stands in the player loop's overlay slot for one scope: counts its calls and draws the quad,
+// as an overlay canvas would draw over the cameras.
+int g_OverlayCalls = 0;
+class ScopedOverlayRecorder {
+public:
+    ScopedOverlayRecorder() : m_Before(GetPlayerLoopCallbacks().slots[kCanvasRenderOverlays]) {
+        g_OverlayCalls = 0;
+        GetPlayerLoopCallbacks().slots[kCanvasRenderOverlays] = [] {
+            ++g_OverlayCalls;
+            DrawLowerLeftQuad();
+        };
+    }
+    ~ScopedOverlayRecorder() { GetPlayerLoopCallbacks().slots[kCanvasRenderOverlays] = m_Before; }
+    ScopedOverlayRecorder(const ScopedOverlayRecorder&) = delete;
+    ScopedOverlayRecorder& operator=(const ScopedOverlayRecorder&) = delete;
+
+private:
+    PlayerLoopCallback m_Before;
+};
 
 class ES3Platform : public NullGfxPlatformServices {
 public:
@@ -149,22 +188,7 @@ TEST_P(ScreenCaptureBackendTest, TheCamerasClearColourIsWritten) {
 
 TEST_P(ScreenCaptureBackendTest, AQuadDrawnOverTheClearIsInTheFileTopRowFirst) {
     MakeCamera(ColorRGBAf(0, 0, 0, 1));
-    // A quad over the lower left quarter of the frame (x < 8, y < 6 from the bottom).
-    const RgbPng png = Capture("quad.png", 1, [] {
-        GfxDevice& device = GetGfxDevice();
-        const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        device.SetViewport(0, 0, kWidth, kHeight);
-        device.SetProjectionMatrix(identity);
-        device.SetViewMatrix(identity);
-        device.SetWorldMatrix(identity);
-        device.ImmediateColor(0.0f, 1.0f, 0.0f, 1.0f);
-        device.ImmediateBegin(2);
-        device.ImmediateVertex(-1, -1, 0);
-        device.ImmediateVertex(0, -1, 0);
-        device.ImmediateVertex(0, 0, 0);
-        device.ImmediateVertex(-1, 0, 0);
-        device.ImmediateEnd();
-    });
+    const RgbPng png = Capture("quad.png", 1, &DrawLowerLeftQuad);
     ASSERT_TRUE(png.ok);
     ASSERT_EQ(png.width, kWidth);
     for (int y = 0; y < kHeight; ++y)
@@ -192,6 +216,34 @@ TEST_P(ScreenCaptureBackendTest, SuperSizeTwoRendersFourPassesAndRestoresTheCame
     const Rectf viewport = camera->GetNormalizedViewportRect();
     EXPECT_EQ(viewport.width, 1.0f);
     EXPECT_EQ(viewport.height, 1.0f);
+}
+
+// The overlay canvases are part of every super-sampled pass (a factor-1 capture reads the
+// frame the player drew, overlays included, and draws nothing itself).
+TEST_P(ScreenCaptureBackendTest, EverySuperSampledPassDrawsTheOverlaySlot) {
+    MakeCamera(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+    ScopedOverlayRecorder overlays;
+    struct Case {
+        int factor;
+        int calls;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 4}}) {
+        g_OverlayCalls = 0;
+        const RgbPng png =
+            Capture(("overlay" + std::to_string(c.factor) + ".png").c_str(), c.factor);
+        EXPECT_EQ(g_OverlayCalls, c.calls) << c.factor;
+        if (c.factor < 2)
+            continue;
+        ASSERT_TRUE(png.ok);
+        ASSERT_EQ(png.width, c.factor * kWidth);
+        ASSERT_EQ(png.height, c.factor * kHeight);
+        for (int y = 0; y < png.height; ++y)
+            for (int x = 0; x < png.width; ++x) {
+                const bool inQuad = x < png.width / 2 && y >= png.height / 2; // top row first
+                ASSERT_EQ(png.At(x, y), (inQuad ? Pixel{0, 255, 0} : Pixel{0, 0, 255}))
+                    << x << "," << y;
+            }
+    }
 }
 
 TEST_P(ScreenCaptureBackendTest, WithoutAWindowTheCaptureFailsWithItsError) {

@@ -6,6 +6,7 @@
 #include "Animation/Tendrix/ClipMuscleConstant.h"
 #include "Animation/Tendrix/ClipSampling.h"
 #include "Animation/Tendrix/ControllerValidation.h"
+#include "Animation/Tendrix/MuscleClipPose.h"
 #include "Animation/Tendrix/ValueArray.h"
 
 namespace tendrix::animation {
@@ -113,10 +114,8 @@ ClipWorkspaces* CreateClipWorkspaces(const ControllerAnimationSet& set, bool con
         const Clip* clip = muscle != nullptr ? muscle->m_Clip.Get() : nullptr;
         if (clip == nullptr)
             continue;
-        const uint64_t full = clip->GetCurveCount();
-        const uint32_t count = constantsSkipped
-                                   ? view.m_Clips[i].m_CurveCount
-                                   : static_cast<uint32_t>(std::min<uint64_t>(full, UINT32_MAX));
+        const uint32_t count =
+            constantsSkipped ? view.m_Clips[i].m_CurveCount : ClipCurveCount(*muscle);
         workspaces->m_ClipMemories[i] = CreateClipMemory(*clip, count, allocator);
         largest = std::max(largest, count);
     }

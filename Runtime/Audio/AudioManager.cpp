@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 using namespace audiokit;
@@ -389,9 +390,20 @@ void AudioManager::SetPause(bool pause) {
 std::uint64_t AudioManager::ScheduledStartTick(double time, int sampleRate,
                                                std::uint64_t accumulatedPause,
                                                std::uint64_t clock) {
-    if (time > 0)
-        return std::uint64_t(std::floor(time * sampleRate)) + accumulatedPause;
-    return std::uint64_t(std::floor(-time * sampleRate)) + clock;
+    constexpr std::uint64_t kLatest = std::numeric_limits<std::uint64_t>::max();
+    // A time that is not a number names no tick: the source starts now, as without a delay.
+    if (!std::isfinite(time))
+        return clock;
+    const std::uint64_t base = time > 0 ? accumulatedPause : clock;
+    // Ticks past the 64-bit clock (a huge delay from script) wait for its last tick rather
+    // than wrap round to a start in the past.
+    const double ticks = std::floor(std::fabs(time) * sampleRate);
+    if (!(ticks > 0))
+        return base;
+    if (ticks >= 18446744073709551616.0) // 2^64
+        return kLatest;
+    const std::uint64_t offset = std::uint64_t(ticks);
+    return offset > kLatest - base ? kLatest : base + offset;
 }
 
 void AudioManager::ProcessScheduledSources() {

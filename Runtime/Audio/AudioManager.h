@@ -147,6 +147,7 @@ public:
     static float ComputeRolloff(int mode, float minDistance, float maxDistance, float distance,
                                 float rolloffScale, const std::function<float(float)>& customCurve);
     // The DSP tick a scheduled start `time` (seconds; negative: a delay from now) falls on.
+    // Saturates at the clock's last tick; a time that is not finite starts at `clock`.
     static std::uint64_t ScheduledStartTick(double time, int sampleRate,
                                             std::uint64_t accumulatedPause, std::uint64_t clock);
 

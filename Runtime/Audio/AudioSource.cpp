@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 using namespace audiokit;
 
@@ -727,7 +728,9 @@ void AudioSource::OffsetScheduledStart(std::uint64_t ticks) {
         return;
     std::uint64_t start = 0;
     m_Channel.GetDelay(&start);
-    m_Channel.SetDelay(start + ticks);
+    // A start at the clock's last tick stays there rather than wrap round to one in the past.
+    constexpr std::uint64_t kLatest = std::numeric_limits<std::uint64_t>::max();
+    m_Channel.SetDelay(ticks > kLatest - start ? kLatest : start + ticks);
 }
 
 bool AudioSource::Update3DAttributes(Channel channel) {

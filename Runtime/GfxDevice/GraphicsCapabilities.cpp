@@ -1,6 +1,7 @@
 #include "GfxDevice/GraphicsCapabilities.h"
 
 #include <cstring>
+#include <initializer_list>
 
 GraphicsCapabilities gGraphicsCaps;
 
@@ -26,10 +27,19 @@ void GraphicsCapabilities::ResetToDefaults() {
     maxCubeMapSize = 64;
     maxRenderTextureSize = 128;
     maxMRTs = 1;
-    // The run of fifteen support flags.
-    bool* run = &hasAnisoFilter;
-    for (int i = 0; i < 15; ++i)
-        run[i] = true;
+    // The run of fifteen support flags, each by name: the members are separate objects, so a
+    // pointer walked from the first would step outside it.
+    for (bool GraphicsCapabilitiesData::*flag :
+         {&GraphicsCapabilitiesData::hasAnisoFilter, &GraphicsCapabilitiesData::hasMipLevelBias,
+          &GraphicsCapabilitiesData::hasMipMaxLevel, &GraphicsCapabilitiesData::hasBlendMinMax,
+          &GraphicsCapabilitiesData::hasBGRA8888, &GraphicsCapabilitiesData::hasDXT1,
+          &GraphicsCapabilitiesData::hasDXT3, &GraphicsCapabilitiesData::hasDXT5,
+          &GraphicsCapabilitiesData::hasPVRTC, &GraphicsCapabilitiesData::hasETC1,
+          &GraphicsCapabilitiesData::hasATC, &GraphicsCapabilitiesData::hasRenderToTexture,
+          &GraphicsCapabilitiesData::hasNativeShadowMaps,
+          &GraphicsCapabilitiesData::hasTwoSidedStencil,
+          &GraphicsCapabilitiesData::hasStencilInDepthTexture})
+        this->*flag = true;
     // The seven further flags.
     hasRenderToCubemap = true;
     hasAutoMipMapGeneration = true;

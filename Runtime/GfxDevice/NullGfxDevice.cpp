@@ -110,7 +110,8 @@ bool NullVBO::MapVertexStream(VertexStreamData& outData, unsigned stream) {
 bool NullDynamicVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint32_t maxIndices,
                               int renderMode, void** outVertices, void** outIndices) {
     DEVICE_TRACE("GetChunk", channelMask, maxVertices, maxIndices, renderMode);
-    if (m_Fail || m_LendedChunk || outVertices == nullptr)
+    if (m_Fail || m_LendedChunk || outVertices == nullptr ||
+        (m_VertexLimit != 0 && maxVertices > m_VertexLimit))
         return false;
     const uint32_t stride = uint32_t(GetStrideForChannels(channelMask));
     // The memory is kept between chunks; it only grows.

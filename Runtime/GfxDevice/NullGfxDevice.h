@@ -61,6 +61,7 @@ public:
     uint32_t GetLentIndexCapacity() const { return m_MaxIndices; }
     // Tests: make GetChunk fail; limit what a chunk may hold (0 = no limit).
     void SetFailChunks(bool fail) { m_Fail = fail; }
+    void SetChunkVertexLimit(uint32_t limit) { m_VertexLimit = limit; }
 
 private:
     NullGfxDevice& m_Device;
@@ -69,6 +70,7 @@ private:
     uint32_t m_MaxVertices = 0;
     uint32_t m_MaxIndices = 0;
     bool m_Fail = false;
+    uint32_t m_VertexLimit = 0;
 };
 
 class NullGfxDevice : public GfxDevice {

@@ -98,6 +98,10 @@ void InputManager::ResetInput() {
 void InputManager::SetKeyState(int code, bool down) {
     if (code < 0 || code >= kKeyCodeCount)
         return; // callers guarantee the range; a stray code must not touch other memory
+    // Code 0 is "no key" (a name with no code reads as 0): held, it would press every axis
+    // side whose key is unset.
+    if (code == 0)
+        return;
     if (down) {
         if (!m_CurrentKeyState.Test(code))
             m_ThisFrameKeyDown.Set(code);

@@ -223,9 +223,10 @@ bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook) {
         const bool draw = !batchMode && (g_DrawPolicy == nullptr || HasPendingScreenshot() ||
                                          g_DrawPolicy->ShouldDraw());
         g_LastFrameUndrawn = !batchMode && !draw;
-        if (draw)
-            RenderFrame();
-        if (HasPendingScreenshot())
+        const bool drawn = draw && RenderFrame();
+        // Only a drawn frame is captured: an undrawn one (batch mode, a lost device) would give
+        // whatever the back buffer last held, so the request waits for the next drawn frame.
+        if (drawn && HasPendingScreenshot())
             CaptureScreenshot();
         if (DelayedCallManager* manager = GetDelayedCallManagerPtr())
             manager->Update(kEndOfFrame);
@@ -267,7 +268,7 @@ void SetPlayerDrawPolicy(PlayerDrawPolicy* policy) {
     g_DrawPolicy = policy;
 }
 
-void RenderFrame() {
+bool RenderFrame() {
     GfxDevice& device = GetGfxDevice();
     for (;;) {
         if (!g_FrameBegun)
@@ -277,7 +278,7 @@ void RenderFrame() {
         if (!device.HandleInvalidState()) {
             LogSkipped("Skipped rendering frame because GfxDevice is in invalid state (device "
                        "lost)");
-            return;
+            return false;
         }
     }
     PlayerRenderModule& render = PlayerRenderModuleSlot().Get();
@@ -286,6 +287,7 @@ void RenderFrame() {
     CallSlot(kCanvasRenderOverlays);
     PlayerGUIModuleSlot().Get().Repaint();
     g_FrameBegun = true;
+    return true;
 }
 
 void PresentFrame() {

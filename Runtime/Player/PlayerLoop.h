@@ -61,8 +61,8 @@ public:
 
 // A host's say over drawing (the headless host draws only some frames). Asked at the render
 // step of every frame that would draw and has no screenshot pending: false leaves the frame
-// undrawn (no cameras, overlays, GUI repaint, device end of frame or present) while every
-// other step, the screenshot capture and the end-of-frame calls included, runs as usual. The
+// undrawn (no cameras, overlays, GUI repaint, screenshot capture, device end of frame or
+// present) while every other step, the end-of-frame calls included, runs as usual. The
 // frame after an undrawn one sends no became-invisible messages: nothing was culled, so every
 // renderer keeps the visibility of the last drawn frame.
 class PlayerDrawPolicy {
@@ -79,7 +79,8 @@ void SetPlayerDrawPolicy(PlayerDrawPolicy* policy);
 // False when the frame was skipped because the device is lost; true otherwise (also for
 // a refused recursive call).
 bool PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHook* hook);
-void RenderFrame();
+// False when the device was lost and nothing was drawn.
+bool RenderFrame();
 void PresentFrame();
 void IssuePluginEvent(int eventID);
 

@@ -7,6 +7,7 @@
 #include "GfxDevice/BoundsAndFrustum.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/GfxDeviceBatching.h"
 #include "GfxDevice/ShaderProperties.h"
 #include "GfxDevice/VertexBuffer.h"
 #include "Player/BuiltinResourceManager.h"
@@ -299,7 +300,16 @@ void SpriteRenderer::DrawBatch(const BatchItem* items, int count, std::uint32_t 
             device.SetMaterialProperties(*block);
     const std::uint32_t mask = GetSpriteChannelMask(channels);
     const std::uint32_t fence = device.GetNextCPUFence();
-    device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal, kPrimitiveTriangles);
+    if (!device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal,
+                                     kPrimitiveTriangles)) {
+        // No room for the batch: each sprite is drawn by itself under its own matrix.
+        for (int i = 0; i < count; ++i) {
+            BatchRenderServicesSlot().Get().SetupObjectMatrix(items[i].matrix,
+                                                              items[i].transformType);
+            RendererOf(items[i]).Render(0, channels);
+        }
+        return;
+    }
     for (int i = 0; i < count; ++i) {
         SpriteRenderer& renderer = RendererOf(items[i]);
         Sprite* sprite = renderer.ResolveSprite();

@@ -65,6 +65,19 @@ float Side(const TreeNode& node, const Vector3f& p) {
     return Dot(node.normal, p) + node.distance;
 }
 
+Mesh* ResolveBillboardMesh(int32_t id) {
+    Object* object = ResolveInstanceID(id);
+    return object != nullptr && object->GetClassID() == ClassID_Mesh ? static_cast<Mesh*>(object)
+                                                                     : nullptr;
+}
+
+const std::vector<ImposterArea>& AreasOf(const TreeCullPass& pass) {
+    static const std::vector<ImposterArea> kNoAreas;
+    return pass.areas != nullptr ? *pass.areas : kNoAreas;
+}
+
+const BillboardMeshKind kLeafBillboards{"tree billboard", false};
+
 } // namespace
 
 TreeNode::~TreeNode() {
@@ -72,10 +85,7 @@ TreeNode::~TreeNode() {
 }
 
 void TreeNode::DestroyBillboardMesh() {
-    Object* object = ResolveInstanceID(billboardMesh);
-    if (object != nullptr && object->GetClassID() == ClassID_Mesh)
-        DestroySingleObject(object);
-    billboardMesh = 0;
+    DestroyBillboardMeshes(billboardMeshes);
 }
 
 Vector3f TreeWorldPosition(const TreeDatabase& trees, int index, const TreePlacement& at) {
@@ -257,17 +267,49 @@ void BuildBillboardMesh(Mesh& mesh, const TreeDatabase& trees, const std::vector
     }
 }
 
+void BuildBillboardMeshes(std::vector<int32_t>& meshes, const BillboardMeshKind& kind,
+                          const TreeDatabase& trees, const std::vector<int>& list,
+                          const TreePlacement& at, const std::vector<ImposterArea>& areas,
+                          bool withIndices, bool linear) {
+    const size_t count = (list.size() + kBillboardsPerMesh - 1) / kBillboardsPerMesh;
+    while (meshes.size() > count) {
+        if (Mesh* mesh = ResolveBillboardMesh(meshes.back()))
+            DestroySingleObject(mesh);
+        meshes.pop_back();
+    }
+    meshes.resize(count, 0);
+    std::vector<int> part;
+    for (size_t m = 0; m < count; ++m) {
+        Mesh* mesh = ResolveBillboardMesh(meshes[m]);
+        if (mesh == nullptr) {
+            mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+            mesh->SetHideFlags(kDontSave);
+            if (kind.name != nullptr)
+                mesh->SetName(kind.name);
+            if (kind.dynamic)
+                mesh->MarkDynamic();
+            meshes[m] = mesh->GetInstanceID();
+        }
+        const auto begin = list.begin() + std::ptrdiff_t(m * kBillboardsPerMesh);
+        const auto end =
+            list.begin() + std::ptrdiff_t(std::min(list.size(), (m + 1) * kBillboardsPerMesh));
+        part.assign(begin, end);
+        BuildBillboardMesh(*mesh, trees, part, at, areas, withIndices, linear);
+    }
+}
+
+void DestroyBillboardMeshes(std::vector<int32_t>& meshes) {
+    for (int32_t id : meshes)
+        if (Mesh* mesh = ResolveBillboardMesh(id))
+            DestroySingleObject(mesh);
+    meshes.clear();
+}
+
 void EnsureLeafBillboardMesh(TreeNode& leaf, TreeCullPass& pass) {
     if (leaf.state == 0) {
         leaf.DestroyBillboardMesh();
-        auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
-        mesh->SetHideFlags(kDontSave);
-        mesh->SetName("tree billboard");
-        static const std::vector<ImposterArea> kNoAreas;
-        BuildBillboardMesh(*mesh, *leaf.database, leaf.instances, pass.at,
-                           pass.areas != nullptr ? *pass.areas : kNoAreas, false,
-                           pass.linearColorSpace);
-        leaf.billboardMesh = mesh->GetInstanceID();
+        BuildBillboardMeshes(leaf.billboardMeshes, kLeafBillboards, *leaf.database, leaf.instances,
+                             pass.at, AreasOf(pass), false, pass.linearColorSpace);
         leaf.sortedZone = -1;
     }
     leaf.state = 1;
@@ -327,8 +369,17 @@ void CullNode(TreeNode* node, const Plane planes[6], const Vector3f& q, TreeCull
     if (node->zone == node->sortedZone)
         return;
     node->sortedZone = node->zone;
-    Object* object = ResolveInstanceID(node->billboardMesh);
-    if (object != nullptr && object->GetClassID() == ClassID_Mesh)
-        SetBillboardIndices(*static_cast<Mesh*>(object),
-                            BillboardOrder(trees, node->instances, node->zone));
+    const std::vector<int> order = BillboardOrder(trees, node->instances, node->zone);
+    if (node->billboardMeshes.size() == 1) {
+        if (Mesh* mesh = ResolveBillboardMesh(node->billboardMeshes[0]))
+            SetBillboardIndices(*mesh, order);
+        return;
+    }
+    // A quad indexes only its own mesh's vertices, so across several meshes the order has to be
+    // that of the vertices: they are written again in it.
+    std::vector<int> sorted(order.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        sorted[k] = node->instances[size_t(order[k])];
+    BuildBillboardMeshes(node->billboardMeshes, kLeafBillboards, trees, sorted, pass.at,
+                         AreasOf(pass), true, pass.linearColorSpace);
 }

@@ -53,12 +53,6 @@ Mesh* ResolveTreeMesh(int32_t id) {
                                                                      : nullptr;
 }
 
-void DestroyTreeMesh(int32_t& id) {
-    if (Mesh* mesh = ResolveTreeMesh(id))
-        DestroySingleObject(mesh);
-    id = 0;
-}
-
 Shader* FindTreeShader(const char* name) {
     ScriptMapper* mapper = GetScriptMapper();
     return mapper != nullptr ? mapper->FindShader(name) : FindShaderByName(name);
@@ -178,7 +172,7 @@ void TreeRenderer::ReleaseBillboardMeshes() {
             leaf->state = 0;
         }
     m_Pass.visibleLeaves.clear();
-    DestroyTreeMesh(m_NearBillboardMesh);
+    DestroyBillboardMeshes(m_NearBillboardMeshes);
 }
 
 void TreeRenderer::SetBillboardCameraProperties(Camera& camera) {
@@ -302,18 +296,14 @@ void TreeRenderer::Render(Camera& camera, const std::vector<Light*>& lights, flo
         SetImposterTexture();
     SetBillboardCameraProperties(camera);
     for (TreeNode* leaf : m_Pass.visibleLeaves)
-        DrawBillboardMesh(leaf->billboardMesh, layer, list);
+        for (int32_t mesh : leaf->billboardMeshes)
+            DrawBillboardMesh(mesh, layer, list);
     if (billboards && !m_Pass.nearBillboards.empty()) {
-        Mesh* nearMesh = ResolveTreeMesh(m_NearBillboardMesh);
-        if (nearMesh == nullptr) {
-            nearMesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
-            nearMesh->SetHideFlags(kDontSave);
-            nearMesh->MarkDynamic();
-            m_NearBillboardMesh = nearMesh->GetInstanceID();
-        }
-        BuildBillboardMesh(*nearMesh, *m_Trees, m_Pass.nearBillboards, m_Pass.at,
-                           m_Imposter->GetAreas(), true, m_Pass.linearColorSpace);
-        DrawBillboardMesh(m_NearBillboardMesh, layer, list);
+        BuildBillboardMeshes(m_NearBillboardMeshes, BillboardMeshKind{nullptr, true}, *m_Trees,
+                             m_Pass.nearBillboards, m_Pass.at, m_Imposter->GetAreas(), true,
+                             m_Pass.linearColorSpace);
+        for (int32_t mesh : m_NearBillboardMeshes)
+            DrawBillboardMesh(mesh, layer, list);
     }
 
     TimeManager* time = GetTimeManagerPtr();

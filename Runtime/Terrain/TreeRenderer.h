@@ -51,7 +51,7 @@ public:
     const TreeNode* GetRoot() const { return m_Root.get(); }
     ImposterRenderTexture* GetImposter() const { return m_Imposter.get(); }
     int32_t GetBillboardMaterial() const { return m_BillboardMaterial; }
-    int32_t GetNearBillboardMesh() const { return m_NearBillboardMesh; }
+    const std::vector<int32_t>& GetNearBillboardMeshes() const { return m_NearBillboardMeshes; }
     float GetCrossFadeLength() const { return m_CrossFade; }
     float GetSqrBillboardLimit() const { return m_Pass.sqrBillboardDistance; }
     float GetSqrTreeDistance() const { return m_Pass.sqrTreeDistance; }
@@ -72,7 +72,8 @@ private:
     std::unique_ptr<TreeNode> m_Root;
     float m_CrossFade = 0.0f;
     int m_LightmapIndex;
-    int32_t m_NearBillboardMesh = 0; // owned
+    // Owned dynamic meshes of the near billboards, kBillboardsPerMesh trees each, farthest first.
+    std::vector<int32_t> m_NearBillboardMeshes;
     TreeCullPass m_Pass;
     // Last frame's visible leaves while this frame's are found (kept to reuse its storage).
     std::vector<TreeNode*> m_PreviousLeaves;

@@ -89,9 +89,11 @@ std::unique_ptr<CaptureImage> CaptureSuperSampled(ScreenCaptureBackend& backend,
                 }
                 backend.SetProjectionMatrix(camera.id, p);
             }
+            // The player's frame order: the overlay canvases over the cameras, the
+            // immediate-mode GUI over both.
             backend.RenderCameras();
-            backend.RepaintGUI();
             backend.RenderOverlayCanvases();
+            backend.RepaintGUI();
             backend.ReadbackPixels(x, y, width, height, pass.GetPixels());
             for (int k = 0; k < height; ++k)
                 for (int l = 0; l < width; ++l)
@@ -160,9 +162,14 @@ void CaptureScreenshot() {
         }
     }
     if (image != nullptr) {
-        auto* job = new ScreenShotWriteJob{std::string(g_Request.path), std::move(image)};
+        auto job = std::make_unique<ScreenShotWriteJob>(
+            ScreenShotWriteJob{std::string(g_Request.path), std::move(image)});
         g_ScreenCaptureWriterThread.WaitForExit(true);
-        g_ScreenCaptureWriterThread.Run(&ScreenCaptureThread, job);
+        // A started writer owns the job; one that could not start leaves it here to be freed.
+        if (g_ScreenCaptureWriterThread.Run(&ScreenCaptureThread, job.get()))
+            job.release();
+        else
+            ONDRA_ERROR("Failed to store screen shot");
     } else {
         ONDRA_ERROR("Failed to capture screen shot");
     }

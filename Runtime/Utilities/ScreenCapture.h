@@ -45,10 +45,11 @@ public:
     virtual void GetAnisoLimits(int& minimum, int& maximum) = 0;
     virtual void SetAnisoLimits(int minimum, int maximum) = 0;
 
-    // One pass: all cameras, the immediate-mode GUI repaint, the overlay canvases.
+    // One pass, in the player's frame order: all cameras, the overlay canvases, the
+    // immediate-mode GUI repaint.
     virtual void RenderCameras() = 0;
-    virtual void RepaintGUI() = 0;
     virtual void RenderOverlayCanvases() = 0;
+    virtual void RepaintGUI() = 0;
 };
 
 // No graphics device: the window is empty, so every capture fails with its error.
@@ -77,8 +78,8 @@ public:
     }
     void SetAnisoLimits(int, int) override {}
     void RenderCameras() override {}
-    void RepaintGUI() override {}
     void RenderOverlayCanvases() override {}
+    void RepaintGUI() override {}
 };
 ServiceSlot<ScreenCaptureBackend>& ScreenCaptureBackendSlot();
 

@@ -454,6 +454,8 @@ const std::vector<ArtPicture>& SampleArtPictures() {
         // The missions' and objectives' location backdrop, the step cards' choice.
         out.push_back(LocationPicture("opulent_hotel"));
         out.push_back(ChoicePicture("su_choice"));
+        // The steps' cards (the status updates' "icon"s).
+        AddStatusUpdatePictures(out);
         // The duels' executions' icons (their records' "icon"s).
         out.push_back(ExecutionPicture("execution_pin", false));
         out.push_back(ExecutionPicture("execution_sweep", true));

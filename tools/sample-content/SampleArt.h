@@ -140,6 +140,11 @@ void AddFacilityPictures(std::vector<ArtPicture>& out);
 // under kAllianceBannerFolder: a shield or a pennant of two shades with a gold emblem.
 void AddAllianceBannerPictures(std::vector<ArtPicture>& out);
 
+// The mission steps' card scenes (SampleArtStatusCards.cpp), one a name of kStatusUpdateScenes,
+// as tall as the step card's picture spot is (about 19 to 20): a watcher under a street lamp, a
+// safe's dial, a camera over a document.
+void AddStatusUpdatePictures(std::vector<ArtPicture>& out);
+
 // Every generated picture, in a fixed order; the same bytes on every run.
 const std::vector<ArtPicture>& SampleArtPictures();
 

@@ -60,6 +60,20 @@ inline constexpr const char* kAllianceBannerIcons[] = {
     "ui_alliance_logo_0001", "ui_alliance_logo_0002", "ui_alliance_logo_0003",
     "ui_alliance_logo_0004", "ui_alliance_logo_0005", "ui_alliance_logo_0006"};
 
+// The scenes a mission step's card shows (SampleArtStatusCards.cpp): every status update
+// record gets one as its "icon", by the number its id ends in ("su_<n>": scene n modulo three;
+// "su_empty" the first), so the card that a step deals shows a picture of the step's work. The
+// cards load each as a plain texture by that name.
+inline constexpr const char* kStatusUpdateScenes[] = {"su_street_watch", "su_safe_crack",
+                                                      "su_photo_intel"};
+inline std::string StatusUpdateIcon(const std::string& statusUpdateId) {
+    size_t number = 0;
+    const size_t digits = statusUpdateId.find_last_not_of("0123456789") + 1;
+    for (size_t i = digits; i < statusUpdateId.size(); ++i)
+        number = (number * 10 + size_t(statusUpdateId[i] - '0')) % std::size(kStatusUpdateScenes);
+    return kStatusUpdateScenes[number];
+}
+
 // The crate a gear box's row shows (see MysteryBoxPicture).
 inline constexpr const char* kMysteryBoxPicture = "mbox_crate";
 

@@ -752,8 +752,8 @@ std::vector<GeneratedName> NumberedNames(const std::string& prefix, const char* 
     return out;
 }
 
-// Every gear, faction and facility record without an icon gets the one its picture is generated
-// under ("<id>_icon", "<id>_crest", "<id>_building").
+// Every gear, faction, facility and status update record without an icon gets the one its
+// picture is generated under ("<id>_icon", "<id>_crest", "<id>_building", a step card's scene).
 void IconRecords(std::string& xml, const std::string& refClass,
                  std::string (*icon)(const std::string&)) {
     const std::string record = "refClass=\"" + refClass + "\" ";
@@ -897,6 +897,7 @@ std::string ReferenceXmlText() {
     IconRecords(xml, "GearRef", &GearIcon);
     IconRecords(xml, "FactionRef", &FactionCrest);
     IconRecords(xml, "FacilityRef", &FacilityIcon);
+    IconRecords(xml, "StatusUpdateRef", &StatusUpdateIcon);
     return xml;
 }
 

@@ -13,8 +13,7 @@ namespace Vorn::ClientKit::Operations {
     F(float, _total, ferrox::kFieldPrivate)                                                        \
     F(ferrox::Ref<System::Object>, _queue, ferrox::kFieldPrivate)                                  \
     F(ferrox::Ref<::Vorn::ClientKit::Operations::StatusChangedHandler>, OnStatusChanged,           \
-      ferrox::kFieldPublic)                                                                        \
-    F(ferrox::Ref<::Vorn::ClientKit::Common::TickHandler>, _tick, ferrox::kFieldPrivate)
+      ferrox::kFieldPublic)
 
 class EmptyOperation : public System::Object, public IOperation {
     FERROX_CLASS(EmptyOperation, System::Object)

@@ -136,8 +136,7 @@ ferrox::Ref<EmptyOperation> EmptyOperation::New(ferrox::Ref<System::Object> time
     ferrox::Ref<EmptyOperation> operation = ferrox::New<EmptyOperation>();
     if (auto* ticks = dynamic_cast<Common::ITimer*>(timer.Get())) {
         operation->_timer = std::move(timer);
-        operation->_tick = Common::TickHandler::Create<&EmptyOperation::Tick>(operation);
-        ticks->add_OnTick(operation->_tick);
+        ticks->add_OnTick(Common::TickHandler::Create<&EmptyOperation::Tick>(operation));
     }
     return operation;
 }
@@ -147,8 +146,10 @@ void EmptyOperation::Tick(float delta) {
     if (_total < 1.0f)
         return;
     ferrox::Ref<EmptyOperation> keep(this); // the timer's event may hold the last reference
+    // A handler of the same target and method is equal to the one subscribed, so a new one
+    // unsubscribes it.
     if (auto* ticks = dynamic_cast<Common::ITimer*>(_timer.Get()))
-        ticks->remove_OnTick(_tick);
+        ticks->remove_OnTick(Common::TickHandler::Create<&EmptyOperation::Tick>(keep));
     if (ferrox::Ref<StatusChangedHandler> handlers = OnStatusChanged)
         handlers->Invoke(OperationStatus::Finalized);
 }

@@ -3,7 +3,9 @@
 #include "DLC/PackListLoader.h"
 #include "DLC/Packs/PackLoader.h"
 #include "ferrox/corlib/System/Delegate.h"
+#include "ferrox/corlib/System/Exceptions.h"
 #include "ferrox/runtime/ClassBuilder.h"
+#include "ferrox/runtime/Exception.h"
 #include "ferrox/runtime/String.h"
 
 namespace Vorn::ClientKit::DLC {
@@ -45,6 +47,12 @@ DownloadingOperation::~DownloadingOperation() {
 }
 
 void DownloadingOperation::Relay(Operations::OperationStatus status) {
+    // A terminated wrapper has raised its last change (Finalized) itself.
+    if (!_terminated)
+        RaiseStatusChanged(status);
+}
+
+void DownloadingOperation::RaiseStatusChanged(Operations::OperationStatus status) {
     if (ferrox::Ref<Operations::StatusChangedHandler> handlers = OnStatusChanged)
         handlers->Invoke(status);
 }
@@ -65,7 +73,20 @@ void DownloadingOperation::Execute() {
 
 void DownloadingOperation::Terminate(ferrox::Ref<Operations::TerminatedHandler> onTerminated) {
     ferrox::Ref<DownloadingOperation> keep(this);
-    _downloading->Terminate();
+    const bool wasFinalized = Status() == Operations::OperationStatus::Finalized;
+    _terminated = true;
+    try {
+        _downloading->Terminate();
+    } catch (const ferrox::ScriptException& refused) {
+        // The simulated loader cannot be terminated; the wrapper still ends for its queue.
+        if (!ferrox::IsInstanceOf(refused.Get(),
+                                  ferrox::ClassOf<System::InvalidOperationException>()))
+            throw;
+    }
+    // Finalized first: a queue or set counts its terminated members by their status when the
+    // callback comes.
+    if (!wasFinalized)
+        RaiseStatusChanged(Operations::OperationStatus::Finalized);
     if (onTerminated)
         onTerminated->Invoke(ferrox::Ref<System::Object>(this));
 }

@@ -30,10 +30,14 @@ public:
     void add_OnStatusChanged(ferrox::Ref<Operations::StatusChangedHandler> value) override;
     void remove_OnStatusChanged(ferrox::Ref<Operations::StatusChangedHandler> value) override;
     void Execute() override;
-    // Ends the download for good; onTerminated (when given) gets this operation.
+    // Ends the download for good, whatever the downloading operation does with its own
+    // termination: Finalized from then on (raised once), then onTerminated (when given) gets
+    // this operation.
     void Terminate(ferrox::Ref<Operations::TerminatedHandler> onTerminated) override;
     void Assign(ferrox::Ref<System::Object> queue) override { _queue = std::move(queue); }
-    Operations::OperationStatus Status() override { return _downloading->Status(); }
+    Operations::OperationStatus Status() override {
+        return _terminated ? Operations::OperationStatus::Finalized : _downloading->Status();
+    }
     ferrox::StringRef Name() override;
     ferrox::StringRef Code() override;
     ferrox::Ref<System::Object> Queue() override { return _queue; }
@@ -45,8 +49,10 @@ public:
 
 private:
     void Relay(Operations::OperationStatus status);
+    void RaiseStatusChanged(Operations::OperationStatus status);
     std::shared_ptr<IAssetsDownloading> _downloading;
     int _statusHandle = 0;
+    bool _terminated = false;
 };
 
 void RegisterDownloadingOperationClasses(ferrox::Image& image);

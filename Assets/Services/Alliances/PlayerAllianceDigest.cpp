@@ -439,10 +439,10 @@ ferrox::Ref<System::Object> PlayerAllianceDigest::RequestInvites() {
     auto* requests = dynamic_cast<Game::Operators::IVornOnRequests*>(_vornOnRequests.Get());
     if (!requests)
         return nullptr;
+    const ferrox::Ref<PlayerAllianceDigest> self(this);
     _invitesOperation = requests->RequestInvites(
-        Game::Operators::InviteListHandler::Create<&PlayerAllianceDigest::HandleInvites>(
-            ferrox::Ref<PlayerAllianceDigest>(this)),
-        Nothing());
+        Game::Operators::InviteListHandler::Create<&PlayerAllianceDigest::HandleInvites>(self),
+        System::Action<>::Create<&PlayerAllianceDigest::HandleInvitesFailed>(self));
     return _invitesOperation;
 }
 
@@ -455,6 +455,12 @@ void PlayerAllianceDigest::HandleInvites(
         if (ferrox::Ref<InviteState> invite = invites->get_Item(i))
             _allianceRules->AddInvite(invite);
     _hasValidInvites = true;
+    RaiseEvent(OnInvitesChanged);
+}
+
+void PlayerAllianceDigest::HandleInvitesFailed() {
+    // The failed request is over: the next one goes out again at once.
+    _invitesOperation = nullptr;
     RaiseEvent(OnInvitesChanged);
 }
 

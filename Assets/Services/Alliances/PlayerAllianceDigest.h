@@ -403,6 +403,9 @@ public:
     void HandleInvites(
         ferrox::Ref<::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<InviteState>>>
             invites);
+    // The invites request ended without a list: the invites keep what they were, and whoever
+    // waits for them is told (OnInvitesChanged) that no answer is coming.
+    void HandleInvitesFailed();
     void HandleStructureUpgradeDone(ferrox::StringRef structureId);
     void HandleOnDurableFinished();
 

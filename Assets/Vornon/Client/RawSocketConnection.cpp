@@ -308,8 +308,14 @@ void RawSocketConnection::Send(System::Object* message) {
     if (Stopping())
         return;
     std::int32_t sequence = messageSequenceId.load();
-    ByteVector frame = FrameCodec::WriteFrame(message, protocolVersion(), sequence,
-                                              Owner()->Protection(), m_BufferPool.GetObject());
+    ByteVector frame;
+    try {
+        frame = FrameCodec::WriteFrame(message, protocolVersion(), sequence, Owner()->Protection(),
+                                       m_BufferPool.GetObject());
+    } catch (const ferrox::ScriptException&) {
+        messageSequenceId.store(sequence); // a message that failed to encode used its number
+        throw;
+    }
     messageSequenceId.store(sequence);
     if (frame.empty())
         return;
@@ -344,13 +350,15 @@ void RawSocketConnection::SendLoop() {
             }
             std::size_t index = 0;
             bool failed = fd < 0;
+            int sendError = fd < 0 ? EBADF : 0;
             while (!failed && index < parts.size()) {
                 msghdr header{};
                 header.msg_iov = parts.data() + index;
                 header.msg_iovlen = parts.size() - index;
                 const ssize_t n = ::sendmsg(fd, &header, MSG_NOSIGNAL);
                 if (n < 0) {
-                    if (errno == EINTR)
+                    sendError = errno; // before the pool and the locks below can change it
+                    if (sendError == EINTR)
                         continue;
                     failed = true;
                     break;
@@ -370,13 +378,14 @@ void RawSocketConnection::SendLoop() {
                     m_BufferPool.Count() < kPooledFrameBuffers)
                     m_BufferPool.ReturnObject(std::move(frame));
             m_ActiveSendBuffers.clear();
-            if (failed && !exit) {
-                const int error = errno;
+            // Once Disconnect or Close has begun, the socket is being shut on purpose: a write
+            // that fails then is no fault of the connection, and its disconnect is under way.
+            if (failed && !m_Exit.load()) {
                 // The failure's exception and events are script work.
                 ferrox::ScriptWorkScope scriptWork;
                 try {
                     ferrox::Throw<Sockets::SocketException>(std::string("send failed: ") +
-                                                            std::strerror(error));
+                                                            std::strerror(sendError));
                 } catch (const ferrox::ScriptException& e) {
                     QueueWrappedException(e, "Exception trying to send on the socket");
                 }

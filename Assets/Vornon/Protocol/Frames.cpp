@@ -112,14 +112,15 @@ ByteVector FrameCodec::WriteFrame(System::Object* message, std::int32_t protocol
         writer.Seek(0);
         writer.WriteInt32(0);
         writer.WriteInt32(code.GetIntValue());
-        writer.WriteInt32(sequenceId);
+        // The number is taken before the message is written: a message that fails to encode
+        // still uses up its number, as the edge server has always seen it.
+        writer.WriteInt32(sequenceId++);
         try {
             Bson::Serialize(message, writer);
         } catch (const ferrox::ScriptException& e) {
             ThrowExceptionWithDetails(ferrox::Ref<System::Exception>(e.Get()),
                                       "Exception serializing message to bson");
         }
-        ++sequenceId;
         ByteVector frame = writer.Take();
         PutInt32(frame, 0, static_cast<std::int32_t>(frame.size() - 4));
         return frame;

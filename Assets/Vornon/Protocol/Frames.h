@@ -78,8 +78,9 @@ public:
 
     // The whole frame of a message, length prefix included. Empty when the message's class has
     // no type code (a warning is logged) or the protocol version is neither 1 nor 2. Version 1
-    // uses and advances `sequenceId`. A failure to encode, compress, encrypt or sign raises a
-    // VornonException: a frame is never sent with an empty or mislabelled payload.
+    // uses and advances `sequenceId`, also when the message then fails to encode. A failure to
+    // encode, compress, encrypt or sign raises a VornonException: a frame is never sent with an
+    // empty or mislabelled payload.
     // `storage` is a spare buffer whose capacity the frame may reuse.
     static ByteVector WriteFrame(System::Object* message, std::int32_t protocolVersion,
                                  std::int32_t& sequenceId, const FrameProtection& protection,

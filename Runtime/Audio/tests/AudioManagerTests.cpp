@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,8 +298,39 @@ TEST(AudioRolloff, ModesGiveTheirGainsClamped) {
 }
 
 TEST(AudioScheduling, StartTicksFromTimesAndDelays) {
-    EXPECT_EQ(AudioManager::ScheduledStartTick(-0.5, 44100, 777, 1000), 1000u + 22050u);
-    EXPECT_EQ(AudioManager::ScheduledStartTick(2.0, 44100, 777, 1000), 88200u + 777u);
+    constexpr std::uint64_t kLatest = std::numeric_limits<std::uint64_t>::max();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // 2^64 - 4096: the largest double below 2^64, so exact in both types.
+    constexpr double kTopTicks = 18446744073709547520.0;
+    // What the script's Play(ulong delay) hands over for the largest delay in samples.
+    const double largestScriptDelay = -(double(kLatest) * (1.0 / 44100.0));
+    const struct {
+        double time;
+        int rate;
+        std::uint64_t pause, clock, expected;
+    } cases[] = {
+        {-0.5, 44100, 777, 1000, 1000u + 22050u},
+        {2.0, 44100, 777, 1000, 88200u + 777u},
+        {-0.0, 44100, 777, 1000, 1000u},
+        // Not a time: start now.
+        {kNaN, 44100, 777, 1000, 1000u},
+        {-kNaN, 44100, 777, 1000, 1000u},
+        {kInf, 44100, 777, 1000, 1000u},
+        {-kInf, 44100, 777, 1000, 1000u},
+        // Past the clock's range: its last tick, never a wrapped (early) one.
+        {1e30, 44100, 777, 1000, kLatest},
+        {-1e30, 44100, 777, 1000, kLatest},
+        {largestScriptDelay, 44100, 777, 1000, kLatest},
+        {-kTopTicks, 1, 777, 4000, kLatest - 95u},
+        {-kTopTicks, 1, 777, 4095, kLatest},
+        {-kTopTicks, 1, 777, 4096, kLatest},
+        {kTopTicks, 1, 5000, 0, kLatest},
+        {-1.0, 44100, 0, kLatest - 10, kLatest},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AudioManager::ScheduledStartTick(c.time, c.rate, c.pause, c.clock), c.expected)
+            << c.time << " at " << c.rate << " Hz, clock " << c.clock;
 }
 
 TEST(AudioMemory, KitMemoryTypesMapToAudioLabels) {

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -331,6 +333,29 @@ TEST_F(AudioSourceTest, ScheduledPlayStartsOnItsSampleAndPausedSourcesRespectThe
     m_Manager->SetPause(false);
     follows.GetChannel().GetPaused(&paused);
     EXPECT_FALSE(paused);
+}
+
+// A start beyond the DSP clock waits at its last tick, and a global pause cannot move it past
+// that tick round to a start in the past.
+TEST_F(AudioSourceTest, AStartAtTheClocksLastTickStaysThereThroughAPause) {
+    constexpr std::uint64_t kLatest = std::numeric_limits<std::uint64_t>::max();
+    AudioSource& s = NewSource();
+    s.SetAudioClip(&Constant(0.5f, 100000));
+    s.Play(-1e30);
+    m_Manager->Update();
+    ASSERT_TRUE(s.HasScheduledStart());
+    std::uint64_t start = 0;
+    ASSERT_EQ(s.GetChannel().GetDelay(&start), kOK);
+    EXPECT_EQ(start, kLatest);
+    m_Manager->SetPause(true);
+    const std::uint64_t pausedAt = m_Manager->GetDSPClock();
+    Pull(512);
+    ASSERT_GT(m_Manager->GetDSPClock(), pausedAt) << "the pause lasts some ticks";
+    m_Manager->SetPause(false);
+    ASSERT_EQ(s.GetChannel().GetDelay(&start), kOK);
+    EXPECT_EQ(start, kLatest);
+    const std::vector<float> out = Pull(2000);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
 }
 
 // A source added to an object (as the sound manager's pool adds them) is enabled and plays at

@@ -106,9 +106,35 @@ template <class T> void AnimationCurveTpl<T>::InvalidateCache() {
 }
 
 template <class T>
+AnimationCurveTpl<T>& AnimationCurveTpl<T>::operator=(const AnimationCurveTpl& other) {
+    if (this != &other) {
+        Assign(other.m_Curve.begin(), other.m_Curve.end());
+        m_Cache = other.m_Cache;
+        m_ClampCache = other.m_ClampCache;
+        m_PreInfinity = other.m_PreInfinity;
+        m_PostInfinity = other.m_PostInfinity;
+    }
+    return *this;
+}
+
+template <class T>
 void AnimationCurveTpl<T>::Assign(const KeyframeT* first, const KeyframeT* last) {
+    // Borrowed keys are let go, not written over (the range may lie in them: it is not freed).
+    if (!m_Curve.owns_data())
+        m_Curve.FreeAndClear();
     m_Curve.Assign(first, last);
     InvalidateCache();
+}
+
+template <class T> bool AnimationCurveTpl<T>::TakeOwnedKeys() {
+    if (m_Curve.owns_data())
+        return true;
+    DynamicArray<KeyframeT> owned(m_Curve.label());
+    owned.Assign(m_Curve.begin(), m_Curve.end());
+    if (owned.size() != m_Curve.size())
+        return false; // out of memory, reported by the allocator
+    m_Curve = std::move(owned);
+    return true;
 }
 
 namespace {
@@ -373,6 +399,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
     if (found != m_Curve.end() && !(found->time > key.time))
         return -1;
 
+    if (!TakeOwnedKeys())
+        return -1; // out of memory, already reported by the allocator
     const uint32_t size = m_Curve.size();
     if (size + 1 > m_Curve.capacity()) {
         m_Curve.Reserve(size == 0 ? 1 : size * 2);
@@ -388,6 +416,8 @@ int AnimationCurve::AddKey(const Keyframe& key) {
 }
 
 void AnimationCurve::ScaleTime(float factor) {
+    if (!TakeOwnedKeys())
+        return;
     for (Keyframe& key : m_Curve) {
         key.time *= factor;
         key.inSlope /= factor;

@@ -41,7 +41,7 @@ template <class T> struct AnimationCurveCache {
 };
 
 // The keys of a curve. Keys read from a resource image stay there, borrowed, until the
-// array first grows.
+// curve first changes them: it copies them into storage of its own before any write.
 template <class T> using KeyframeArray = DynamicArray<KeyframeTpl<T>>;
 
 template <class T> class AnimationCurveTpl {
@@ -50,6 +50,11 @@ public:
     using Cache = AnimationCurveCache<T>;
 
     AnimationCurveTpl();
+    AnimationCurveTpl(const AnimationCurveTpl&) = default;
+    AnimationCurveTpl(AnimationCurveTpl&&) noexcept = default;
+    // Copies into owned storage: keys borrowed from a resource image are never written over.
+    AnimationCurveTpl& operator=(const AnimationCurveTpl& other);
+    AnimationCurveTpl& operator=(AnimationCurveTpl&&) noexcept = default;
 
     // A curve field is declared as "AnimationCurve" whatever its key type.
     static const char* GetTypeString() { return "AnimationCurve"; }
@@ -82,6 +87,11 @@ public:
     // no evaluation meets a NaN. Borrowed keys are copied before they change. Returns the
     // number of keys dropped or mended.
     int RepairKeysThatAreNotFinite();
+
+    // Moves borrowed keys into storage of the curve's own before they are changed: the array
+    // would otherwise write into the resource image (or buffer) it borrows when its capacity
+    // suffices. False (the keys stay borrowed) when the copy cannot be allocated.
+    bool TakeOwnedKeys();
 
     Cache m_Cache;      // used by Evaluate
     Cache m_ClampCache; // used by EvaluateClamp
@@ -193,6 +203,9 @@ template <class T>
 template <class Reader>
 void AnimationCurveTpl<T>::TransferRead(Reader& transfer) {
     auto& in = transfer.GetCachedReader();
+    // The keys are replaced, never written over where a previous read borrowed them.
+    if (!m_Curve.owns_data())
+        m_Curve.FreeAndClear();
     int32_t count = 0;
     in.ReadValue(count);
     if (in.IsPastEnd())

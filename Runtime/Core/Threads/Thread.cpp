@@ -28,7 +28,7 @@ Thread::Thread() = default;
 
 Thread::~Thread() = default;
 
-void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int processor) {
+bool Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int processor) {
     m_QuitRequested.store(false, std::memory_order_release);
     m_Entry = entry;
     m_UserData = userData;
@@ -36,7 +36,9 @@ void Thread::Run(EntryFunction entry, void* userData, uint32_t stackSize, int pr
     if (!m_Thread.Create(this, stackSize, processor)) {
         // Nothing runs: the thread must not look running, or a join would wait forever.
         m_Running.store(false, std::memory_order_seq_cst);
+        return false;
     }
+    return true;
 }
 
 void Thread::WaitForExit(bool requestQuit) {

@@ -43,7 +43,9 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // Starts the thread. stackSize 0 keeps the platform default; processor -1 for none.
-    void Run(EntryFunction entry, void* userData, uint32_t stackSize = 0, int processor = -1);
+    // False (reported) when the platform could not create it: the entry never runs, so the
+    // caller still owns userData.
+    bool Run(EntryFunction entry, void* userData, uint32_t stackSize = 0, int processor = -1);
     // Joins the thread; with requestQuit the quit flag is raised first.
     void WaitForExit(bool requestQuit = false);
     bool IsRunning() const { return m_Running.load(std::memory_order_acquire); }

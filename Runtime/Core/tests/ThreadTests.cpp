@@ -37,7 +37,7 @@ TEST(Thread, RunGivesTheThreadItsTempStackAndWaitForExitJoins) {
     thread.SetName("probe");
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_EQ(thread.GetPriority(), Thread::kNormalPriority);
-    thread.Run(&ProbeEntry, &probe);
+    EXPECT_TRUE(thread.Run(&ProbeEntry, &probe));
     thread.WaitForExit();
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_TRUE(probe.hadTempStack);
@@ -83,11 +83,11 @@ int RunThreadThatCannotBeCreated() {
     LogCapture capture;
     Thread thread;
     thread.SetName("too big");
-    thread.Run(&NothingEntry, nullptr, 1u << 30);
+    const bool started = thread.Run(&NothingEntry, nullptr, 1u << 30);
     bool reported = capture.AnyReportContains("Failed to create thread 'too big'");
     bool running = thread.IsRunning();
     thread.WaitForExit(); // returns at once: there is nothing to join
-    return reported && !running ? 0 : 1;
+    return reported && !running && !started ? 0 : 1;
 }
 
 TEST(Thread, FailedCreationIsReportedAndNotLeftRunning) {

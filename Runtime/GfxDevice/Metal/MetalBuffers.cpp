@@ -251,12 +251,16 @@ int MetalVBO::GetSourceDataSize() const {
 
 DynamicMetalVBO::DynamicMetalVBO(GfxDeviceMetal& device)
     : m_Device(device), m_Vertex(&m_VertexRing[0]), m_Index(&m_IndexRing[0]) {
-    for (MetalRingSlot& slot : m_VertexRing)
-        slot.capacity = 0;
-    m_VertexRing[0].buffer = device.Device().newBufferWithLength(kVertexSlotSize, 0);
-    m_VertexRing[0].capacity = kVertexSlotSize;
-    m_IndexRing[0].buffer = device.Device().newBufferWithLength(kIndexSlotSize, 0);
-    m_IndexRing[0].capacity = kIndexSlotSize;
+    // Every slot starts with its full size: the ring turns to slot frame % 3, and a slot
+    // without room would make a buffer on each reservation until it had grown.
+    for (MetalRingSlot& slot : m_VertexRing) {
+        slot.buffer = device.Device().newBufferWithLength(kVertexSlotSize, 0);
+        slot.capacity = kVertexSlotSize;
+    }
+    for (MetalRingSlot& slot : m_IndexRing) {
+        slot.buffer = device.Device().newBufferWithLength(kIndexSlotSize, 0);
+        slot.capacity = kIndexSlotSize;
+    }
 }
 
 void DynamicMetalVBO::BeginFrame(int32_t frame, int32_t lastCompleted) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -182,5 +183,20 @@ TEST_F(GUIClipTest, TheTargetIsTheScreenUnlessASizeIsSet) {
     SetGUITargetSize(200, 100);
     EXPECT_EQ(GetGUITargetSize().x, 200);
     SetGUITargetSize(0, 0);
+    screen.SetWindowSize(float(width), float(height));
+}
+
+// A window not yet sized (a 0 x 0 screen and no target) is drawn into as a 1 x 1 target: the
+// Repaint projection stays finite rather than dividing the clip's size by zero.
+TEST_F(GUIClipTest, ARepaintOnAZeroSizeScreenGivesAFiniteProjection) {
+    ScreenManager& screen = GetScreenManager();
+    const int width = screen.GetWidth(), height = screen.GetHeight();
+    screen.SetWindowSize(0, 0);
+    SetGUITargetSize(0, 0);
+    Start(InputEvent::kRepaint, Vector2f(0, 0));
+    GUIClip::Push(m_Clip, m_Event, Rectf(10, 20, 50, 40), Vector2f(0, 0), Vector2f(0, 0), false);
+    const float* p = GetGfxDevice().GetProjectionMatrix();
+    for (int i = 0; i < 16; ++i)
+        EXPECT_TRUE(std::isfinite(p[i])) << i << ": " << p[i];
     screen.SetWindowSize(float(width), float(height));
 }

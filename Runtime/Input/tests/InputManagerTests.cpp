@@ -45,6 +45,17 @@ TEST_F(InputTest, RepeatedPressGivesOneDownEventAndStaysHeld) {
     EXPECT_FALSE(input->GetKeyDown(space));
 }
 
+// Code 0 stands for no key: it is never held, so an axis side whose key is unset never reads
+// as pressed.
+TEST_F(InputTest, NoKeyIsNeverHeld) {
+    input->SetKeyState(0, true);
+    EXPECT_FALSE(input->GetKey(0));
+    EXPECT_FALSE(input->GetKeyDown(0));
+    EXPECT_FALSE(input->GetCurrentKeyState().Test(0));
+    input->SetKeyState(StringToKeyCode("no such key"), true);
+    EXPECT_FALSE(input->GetKey(0));
+}
+
 TEST_F(InputTest, PressAndReleaseInOneFrameCountsAsHeldForThatFrame) {
     const int code = StringToKeyCode("mouse 0");
     input->SetKeyState(code, true);

@@ -402,6 +402,35 @@ TEST_F(PlayerLoopTest, AnUndrawnFrameRunsEveryStepButTheDrawing) {
     SetPlayerDrawPolicy(nullptr);
 }
 
+// The loop captures a pending request only from a frame it drew; an undrawn frame leaves the
+// request for the next drawn one. (No capture backend: a capture that runs fails and consumes
+// the request, so a consumed request shows the capture ran.)
+TEST_F(PlayerLoopTest, OnlyADrawnFrameTakesAPendingCapture) {
+    struct Case {
+        const char* name;
+        bool batchMode;
+        bool deviceLostWhileRendering;
+        bool leftPending;
+    };
+    const Case cases[] = {
+        {"drawn", false, false, false},
+        {"batch mode", true, false, true},
+        {"device lost while rendering", false, true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.deviceLostWhileRendering)
+            GetPlayerLoopCallbacks().slots[kCanvasPass15] = [] { g_Recorder->valid = false; };
+        QueueScreenshot("never-written.png", 1);
+        PlayerLoop(c.batchMode, true, nullptr);
+        EXPECT_EQ(HasPendingScreenshot(), c.leftPending) << c.name;
+        GetPlayerLoopCallbacks().slots[kCanvasPass15] = &RecordSlot<kCanvasPass15>;
+        modules.valid = true;
+        // The next drawn frame takes what was left.
+        PlayerLoop(false, true, nullptr);
+        EXPECT_FALSE(HasPendingScreenshot()) << c.name;
+    }
+}
+
 TEST_F(PlayerLoopTest, TargetFrameRateAndPluginEvents) {
     struct Case {
         int set;

@@ -232,6 +232,38 @@ TEST_F(SpriteRendererTest, RunsSplitIntoBatchesOfAtMost2048Indices) {
     }
 }
 
+// A batch the device cannot open draws its sprites one by one, each under its own matrix,
+// rather than none of them; with no chunk at all, nothing is drawn.
+TEST_F(SpriteRendererTest, ABatchThatCannotOpenDrawsItsSpritesOneByOne) {
+    Sprite* sprite = MakeSprite(6);
+    SpriteRenderer* a = MakeRenderer(sprite);
+    SpriteRenderer* b = MakeRenderer(sprite);
+    SpriteRenderer* c = MakeRenderer(sprite);
+    BatchItem items[3] = {Item(*a, 0.0f), Item(*b, 10.0f), Item(*c, 20.0f)};
+    struct Case {
+        const char* name;
+        std::uint32_t vertexLimit; // 0: no limit
+        bool failAll;
+        int chunks, draws;
+    } cases[] = {
+        {"the batch fits", 0, false, 1, 1},
+        {"only single sprites fit", 4, false, 4, 3},
+        {"no chunk at all", 0, true, 4, 0},
+    };
+    NullDynamicVBO& vbo = g_Device->GetNullDynamicVBO();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        vbo.SetChunkVertexLimit(test.vertexLimit);
+        vbo.SetFailChunks(test.failAll);
+        g_Device->ClearCalls();
+        SpriteRenderer::RenderMultiple(items, 3, Channels(0x01));
+        EXPECT_EQ(g_Device->Count("GetChunk"), test.chunks);
+        EXPECT_EQ(g_Device->Count("DrawChunk"), test.draws);
+    }
+    vbo.SetChunkVertexLimit(0);
+    vbo.SetFailChunks(false);
+}
+
 TEST_F(SpriteRendererTest, BatchTransformsEachSpriteByItsItemMatrix) {
     Sprite* sprite = MakeSprite(6);
     SpriteRenderer* a = MakeRenderer(sprite);

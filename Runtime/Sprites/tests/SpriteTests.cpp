@@ -188,3 +188,22 @@ TEST_F(SpriteTest, RenderDataIndexingPastItsVerticesIsRefused) {
         EXPECT_EQ(logs.Count("indices outside its vertices"), c.kept ? 0 : 1);
     }
 }
+
+// The stored form has positions only: reading into a sprite that already has coordinates
+// leaves none of them behind, as a fresh sprite reads.
+TEST_F(SpriteTest, ReadingZeroesTheCoordinatesOfEveryVertex) {
+    Sprite* s = Blank();
+    s->GetRenderDataForEdit().vertices.assign(2, SpriteVertex{Vector3f(1, 2, 0), Vector2f(0, 0)});
+    const std::vector<std::uint8_t> bytes = Write(*s);
+    Sprite* t = Blank();
+    t->GetRenderDataForEdit().vertices.assign(
+        3, SpriteVertex{Vector3f(0, 0, 0), Vector2f(0.7f, 0.8f)});
+    Read(*t, bytes);
+    const SpriteRenderData& back = t->GetRenderData();
+    ASSERT_EQ(back.vertices.size(), 2u);
+    for (const SpriteVertex& v : back.vertices) {
+        EXPECT_EQ(v.uv.x, 0.0f);
+        EXPECT_EQ(v.uv.y, 0.0f);
+        EXPECT_EQ(v.pos.y, 2.0f);
+    }
+}

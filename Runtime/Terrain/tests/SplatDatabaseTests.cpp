@@ -1,6 +1,7 @@
 // The splat layers' run time: alpha textures made for the layers, weights read back, and the
 // base map blended in fixed point from the layer textures.
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/LogMessage.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "Terrain/TerrainData.h"

@@ -11,10 +11,12 @@
 #include "Terrain/TerrainModule.h"
 #include "Terrain/TreeNodes.h"
 #include "Testing/EngineWorld.h"
+#include "Testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -104,7 +106,8 @@ TEST_F(TreeNodesTest, InjectionGrowsTheLeafDropsItsMeshAndFailsWhenFull) {
     TreeCullPass pass;
     pass.at = m_At;
     EnsureLeafBillboardMesh(*root, pass);
-    const int32_t mesh = root->billboardMesh;
+    ASSERT_EQ(root->billboardMeshes.size(), 1u);
+    const int32_t mesh = root->billboardMeshes[0];
     ASSERT_NE(ResolveInstanceID(mesh), nullptr);
     EXPECT_EQ(static_cast<Mesh*>(ResolveInstanceID(mesh))->GetVertexCount(), 8);
     Add(0.3f, 0.3f);
@@ -218,7 +221,8 @@ TEST_F(TreeNodesTest, DistantLeavesDrawAsOneMeshReorderedOnlyOnAZoneChange) {
     ASSERT_EQ(pass.visibleLeaves.size(), 1u);
     EXPECT_EQ(root->zone, 1);
     EXPECT_EQ(root->state, 1);
-    auto* mesh = static_cast<Mesh*>(ResolveInstanceID(root->billboardMesh));
+    ASSERT_EQ(root->billboardMeshes.size(), 1u);
+    auto* mesh = static_cast<Mesh*>(ResolveInstanceID(root->billboardMeshes[0]));
     ASSERT_NE(mesh, nullptr);
     EXPECT_EQ(mesh->GetName(), std::string("tree billboard"));
     EXPECT_EQ(mesh->GetHideFlags(), unsigned(kDontSave));
@@ -229,12 +233,67 @@ TEST_F(TreeNodesTest, DistantLeavesDrawAsOneMeshReorderedOnlyOnAZoneChange) {
     EXPECT_EQ(indices[12], 0);
     EXPECT_EQ(indices[5], 7) << "(4k, 4k+1, 4k+2, 4k+2, 4k+1, 4k+3)";
     // Moving within zone 1 keeps the order; the same mesh stays.
-    const int32_t id = root->billboardMesh;
+    const std::vector<int32_t> ids = root->billboardMeshes;
     cull(Vector3f(615, 0, 950));
-    EXPECT_EQ(root->billboardMesh, id);
+    EXPECT_EQ(root->billboardMeshes, ids);
     EXPECT_EQ(root->sortedZone, 1);
     cull(Vector3f(0, 0, 900)); // zone 0
     EXPECT_EQ(root->sortedZone, 0);
+}
+
+TEST_F(TreeNodesTest, AnOversizedLeafIsSplitIntoMeshesDrawnBackToFront) {
+    // 16,500 trees on x = 0.5 at distinct z (shuffled), one leaf under a large limit: 66,000
+    // vertices, more than one mesh may hold.
+    const int n = 16500;
+    for (int i = 0; i < n; ++i)
+        Add(0.5f, 0.1f + 0.5f * float((i * 7919) % n) / float(n));
+    std::unique_ptr<TreeNode> root = BuildTreeNodes(Trees(), m_At, 20000);
+    ASSERT_TRUE(root->IsLeaf());
+    EngineLogCapture log;
+    struct Case {
+        Vector3f camera;
+        int zone;
+        bool ascendingZ; // the camera beyond +z: the smallest z (farthest) first
+    } cases[] = {{{0, 0, 5000}, 0, true}, {{0, 0, -5000}, 6, false}, {{0, 0, 5000}, 0, true}};
+    std::vector<int32_t> ids;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        TreeCullPass pass;
+        pass.at = m_At;
+        pass.sqrTreeDistance = 1e12f;
+        pass.sqrBillboardDistance = 10.0f;
+        CullNode(root.get(), m_AllPlanes, c.camera, pass);
+        ASSERT_EQ(pass.visibleLeaves.size(), 1u);
+        EXPECT_EQ(root->sortedZone, c.zone);
+        ASSERT_EQ(root->billboardMeshes.size(), 2u);
+        if (ids.empty())
+            ids = root->billboardMeshes;
+        EXPECT_EQ(root->billboardMeshes, ids) << "the leaf's meshes are written again in place";
+        const int quads[2] = {16000, n - 16000};
+        float previous = c.ascendingZ ? -1e9f : 1e9f;
+        int seen = 0;
+        for (size_t m = 0; m < 2; ++m) {
+            auto* mesh = static_cast<Mesh*>(ResolveInstanceID(root->billboardMeshes[m]));
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_EQ(mesh->GetName(), std::string("tree billboard"));
+            ASSERT_EQ(mesh->GetVertexCount(), 4 * quads[m]);
+            ASSERT_EQ(mesh->GetIndexCount(), 6 * quads[m]);
+            std::vector<Vector3f> positions(size_t(mesh->GetVertexCount()));
+            mesh->GetVertexPositions(positions.data());
+            const uint16_t* indices = mesh->GetSubMeshIndices(0);
+            for (int q = 0; q < quads[m]; ++q) {
+                const float z = positions[size_t(indices[6 * q])].z;
+                if (c.ascendingZ ? z < previous : z > previous) {
+                    ADD_FAILURE() << "quad " << q << " of mesh " << m << " out of order";
+                    break;
+                }
+                previous = z;
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, n);
+    }
+    EXPECT_TRUE(log.Logs().empty()) << log.Logs().front().message;
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -230,7 +231,7 @@ TEST_F(TreeRendererTest, MeshTreesFadeSquashAndCastShadowsOnlyAtFullFade) {
     EXPECT_FLOAT_EQ(*block->FindFloat(ID("_SquashAmount")), 1.0f) << "fade 1 at 50";
     EXPECT_FLOAT_EQ(*block->FindFloat(ID("_Cutoff")), 0.25f);
     EXPECT_EQ(tree->GetLightmapIndex(), 254);
-    EXPECT_NE(r.GetNearBillboardMesh(), 0) << "the tree at 55 is a near billboard";
+    EXPECT_EQ(r.GetNearBillboardMeshes().size(), 1u) << "the tree at 55 is a near billboard";
     list.ClearFrom(0);
     // Camera moved so the first tree sits 54.99 away: nearly the end of the band.
     static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent())
@@ -362,13 +363,117 @@ TEST_F(TreeRendererTest, DistantLeavesDrawAsBillboardBatches) {
     list.ClearFrom(0);
     // Turned away: the leaf is not seen and its mesh goes in that render.
     const TreeNode* leaf = r.GetVisibleLeaves()[0];
-    const int32_t mesh = leaf->billboardMesh;
+    ASSERT_EQ(leaf->billboardMeshes.size(), 1u);
+    const int32_t mesh = leaf->billboardMeshes[0];
     static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent())
         ->SetRotation(Quaternionf(0, 1, 0, 0));
     r.Render(*camera, {}, 50, 2000, 5, 0, &list);
     EXPECT_TRUE(r.GetVisibleLeaves().empty());
     EXPECT_EQ(ResolveInstanceID(mesh), nullptr);
     list.ClearFrom(0);
+}
+
+namespace {
+
+// The billboard meshes queued in the list, in queue order.
+std::vector<int32_t> QueuedBillboardMeshes(const IntermediateRendererList& list, int material) {
+    std::vector<int32_t> meshes;
+    for (uint32_t i = 0; i < list.Size(); ++i) {
+        const auto* r = dynamic_cast<const MeshIntermediateRenderer*>(list.GetNodes()[i].renderer);
+        if (r != nullptr && r->GetMaterial(0) == material && r->GetMesh() != nullptr)
+            meshes.push_back(r->GetMesh()->GetInstanceID());
+    }
+    return meshes;
+}
+
+} // namespace
+
+TEST_F(TreeRendererTest, ManyNearBillboardsAreDrawnInSeveralMeshesFarthestFirst) {
+    // 32,001 trees on three spots 1.2, 1.5 and 1.8 ahead of a camera looking along -x, past a
+    // billboard limit of 1 while their leaves' boxes come within it: all near billboards.
+    const float spots[3] = {498.8f, 498.5f, 498.2f};
+    for (int i = 0; i < 32001; ++i)
+        Add(spots[i % 3], 500);
+    TreeRenderer r(Trees(), Vector3f(0, 0, 0), -1);
+    Camera* camera = MakeCamera(Vector3f(500, 2, 500));
+    static_cast<Transform*>(camera->GetGameObjectPtr()->GetTransformComponent())
+        ->SetRotation(Quaternionf(0, -0.70710678f, 0, 0.70710678f));
+    IntermediateRendererList list;
+    EngineLogCapture log;
+    std::vector<int32_t> first;
+    for (int frame = 0; frame < 2; ++frame) {
+        SCOPED_TRACE(frame);
+        r.Render(*camera, {}, 1, 1000, 0, 0, &list);
+        EXPECT_TRUE(r.GetMeshTrees().empty());
+        const std::vector<int32_t>& meshes = r.GetNearBillboardMeshes();
+        ASSERT_EQ(meshes.size(), 3u);
+        EXPECT_EQ(QueuedBillboardMeshes(list, r.GetBillboardMaterial()), meshes)
+            << "queued in list order";
+        if (frame == 0)
+            first = meshes;
+        EXPECT_EQ(meshes, first) << "the dynamic meshes are kept from render to render";
+        float previous = 1e9f;
+        int quads = 0;
+        for (int32_t id : meshes) {
+            auto* mesh = static_cast<Mesh*>(ResolveInstanceID(id));
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_TRUE(mesh->IsDynamic());
+            const int n = mesh->GetVertexCount() / 4;
+            EXPECT_LT(mesh->GetVertexCount(), 65000);
+            ASSERT_EQ(mesh->GetVertexCount(), 4 * n);
+            ASSERT_EQ(mesh->GetIndexCount(), 6 * n);
+            std::vector<Vector3f> positions(size_t(mesh->GetVertexCount()));
+            mesh->GetVertexPositions(positions.data());
+            const uint16_t* indices = mesh->GetSubMeshIndices(0);
+            for (int q = 0; q < n; ++q) {
+                const int expected[6] = {4 * q,     4 * q + 1, 4 * q + 2,
+                                         4 * q + 2, 4 * q + 1, 4 * q + 3};
+                const float distance = 500.0f - positions[size_t(4 * q)].x;
+                if (!std::equal(expected, expected + 6, indices + 6 * q) || distance > previous) {
+                    ADD_FAILURE() << "quad " << q << " of mesh " << id << " at " << distance;
+                    break;
+                }
+                previous = distance;
+            }
+            quads += n;
+        }
+        EXPECT_EQ(quads, 32001);
+        list.ClearFrom(0);
+    }
+    EXPECT_TRUE(log.Logs().empty()) << log.Logs().front().message;
+}
+
+TEST_F(TreeRendererTest, AnOversizedLeafOnOneVerticalLineIsDrawn) {
+    struct Case {
+        int trees;
+        size_t meshes;
+    } cases[] = {{16001, 2}, {16384, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trees);
+        Trees().m_TreeInstances.clear();
+        for (int i = 0; i < c.trees; ++i)
+            Add(500, 900);
+        TreeRenderer r(Trees(), Vector3f(0, 0, 0), -1);
+        Camera* camera = MakeCamera(Vector3f(500, 2, 100)); // looking along +z
+        IntermediateRendererList list;
+        EngineLogCapture log;
+        r.Render(*camera, {}, 50, 2000, 5, 0, &list);
+        ASSERT_EQ(r.GetVisibleLeaves().size(), 1u);
+        const TreeNode& leaf = *r.GetVisibleLeaves()[0];
+        ASSERT_EQ(leaf.billboardMeshes.size(), c.meshes);
+        EXPECT_EQ(QueuedBillboardMeshes(list, r.GetBillboardMaterial()), leaf.billboardMeshes);
+        int quads = 0;
+        for (int32_t id : leaf.billboardMeshes) {
+            auto* mesh = static_cast<Mesh*>(ResolveInstanceID(id));
+            ASSERT_NE(mesh, nullptr);
+            EXPECT_LT(mesh->GetVertexCount(), 65000);
+            EXPECT_EQ(mesh->GetIndexCount(), 6 * (mesh->GetVertexCount() / 4));
+            quads += mesh->GetVertexCount() / 4;
+        }
+        EXPECT_EQ(quads, c.trees);
+        EXPECT_TRUE(log.Logs().empty()) << log.Logs().front().message;
+        list.ClearFrom(0);
+    }
 }
 
 TEST_F(TreeRendererTest, TheTerrainPassDrawsTreesAndTheFirstTreeRemakesTheRenderer) {

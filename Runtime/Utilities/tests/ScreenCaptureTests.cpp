@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -50,10 +53,12 @@ public:
     std::map<int, FakeCamera> cameras;
     std::map<int, FakeTexture> textures;
     std::function<void()> onRender;
+    std::vector<std::string> steps; // every render step and read-back, in order
 
     Rectf GetWindowRect() override { return window; }
     bool ReadbackPixels(int x, int y, int width, int height, std::uint8_t* rgba) override {
         ++readbacks;
+        steps.push_back("readback");
         if (readbackFails)
             return false;
         for (int k = 0; k < height; ++k)
@@ -119,11 +124,12 @@ public:
     }
     void RenderCameras() override {
         ++passes;
+        steps.push_back("cameras");
         if (onRender)
             onRender();
     }
-    void RepaintGUI() override {}
-    void RenderOverlayCanvases() override {}
+    void RenderOverlayCanvases() override { steps.push_back("overlays"); }
+    void RepaintGUI() override { steps.push_back("gui"); }
 };
 
 struct PngPixels {
@@ -277,6 +283,29 @@ TEST_F(ScreenCaptureTest, FactorTwoRendersFourOffsetPassesAndInterleaves) {
                 }
 }
 
+// Each pass draws what the player's frame draws, in its order: the overlay canvases over the
+// cameras and the immediate-mode GUI over both; factor 1 reads the frame as it was drawn.
+TEST_F(ScreenCaptureTest, EachPassDrawsInThePlayersFrameOrder) {
+    const std::vector<std::string> pass = {"cameras", "overlays", "gui", "readback"};
+    struct Case {
+        int factor;
+        int passes;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 4}, Case{3, 9}}) {
+        backend.steps.clear();
+        QueueScreenshot(PathOf(("order" + std::to_string(c.factor) + ".png").c_str()).c_str(),
+                        c.factor);
+        CaptureScreenshot();
+        WaitForScreenCaptureThread();
+        std::vector<std::string> expected;
+        for (int i = 0; i < c.passes; ++i)
+            expected.insert(expected.end(), pass.begin(), pass.end());
+        if (c.passes == 0)
+            expected = {"readback"};
+        EXPECT_EQ(backend.steps, expected) << c.factor;
+    }
+}
+
 TEST_F(ScreenCaptureTest, ReadbackFailureLogsAndConsumesTheRequest) {
     backend.readbackFails = true;
     const std::string path = PathOf("failed.png");
@@ -331,6 +360,44 @@ TEST_F(ScreenCaptureTest, UnwritablePathLogsOnTheWriterThread) {
     CaptureScreenshot();
     WaitForScreenCaptureThread();
     EXPECT_EQ(CountLogs("Failed to store screen shot"), 1);
+}
+
+// In a child process: every new thread asks for a 1 GiB stack by default and the address
+// space is limited to a little above what the process uses, so the writer cannot start.
+int CaptureWhoseWriterCannotStart(const std::string& path, const EngineLogCapture& log) {
+    long pages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages == 0)
+        return 2;
+    pthread_attr_t huge;
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, std::size_t(1) << 30);
+    const bool defaultSet = pthread_setattr_default_np(&huge) == 0;
+    pthread_attr_destroy(&huge);
+    if (!defaultSet)
+        return 3;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(64) << 20);
+    rlimit rl{limit, limit};
+    if (setrlimit(RLIMIT_AS, &rl) != 0)
+        return 4;
+    QueueScreenshot(path.c_str(), 1);
+    CaptureScreenshot();
+    WaitForScreenCaptureThread(); // nothing to join: returns at once
+    if (HasPendingScreenshot())
+        return 5;
+    if (log.CountExact("Failed to store screen shot") != 1)
+        return 6;
+    return std::filesystem::exists(path) ? 7 : 0;
+}
+
+TEST_F(ScreenCaptureTest, AWriterThatCannotStartFailsTheCaptureWithItsError) {
+    const std::string path = PathOf("never.png");
+    EXPECT_EXIT(std::_Exit(CaptureWhoseWriterCannotStart(path, log)), ::testing::ExitedWithCode(0),
+                "");
 }
 
 TEST_F(ScreenCaptureTest, SecondCaptureWaitsForTheFirstWrite) {

@@ -311,8 +311,9 @@ RecordValues(const std::string& xml, const std::string& refClass, const std::str
 }
 
 // What the screens show of a record is there to show: each player class's picture on its plate
-// and its icon, each gear's icon, each faction's picture in the carousel's registry, and each
-// box's name in the catalogue (rows that would read "_" or show an empty square otherwise).
+// and its icon, each gear's icon, each faction's picture in the carousel's registry, each status
+// update's picture on the step card it deals, and each box's name in the catalogue (rows that
+// would read "_" or show an empty square otherwise, a card a blank face).
 TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
     const std::string xml = sample_content::ReferenceXmlText();
     std::set<std::string> pictures;
@@ -335,6 +336,7 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
         {"FactionRef", "icon", Kind::Picture, 4},
         {"FacilityRef", "icon", Kind::Picture, 3},
         {"FacilityRef", "icon", Kind::FacilityPicture, 3},
+        {"StatusUpdateRef", "icon", Kind::Picture, 3}, // a mission step's card
         {"MysteryBoxRef", "nameId", Kind::Name, 5},
         {"MysteryBoxRef", "descriptionId", Kind::Name, 4},
     };
@@ -385,6 +387,34 @@ TEST(SampleArtTest, EveryRecordsPictureIconAndNameIsThere) {
     std::set<std::string> arts;
     for (const auto& [id, art] : RecordValues(xml, "PlayerClassRef", "art"))
         EXPECT_TRUE(arts.insert(art).second) << id << " shares " << art;
+}
+
+// The steps' cards: the themes' steps and the game's fallback show different scenes, each drawn
+// in more than a few colours, as tall as the card's picture spot.
+TEST(SampleArtTest, EachStepCardShowsAPictureOfItsOwn) {
+    std::map<std::string, const ArtPicture*> byName;
+    for (const ArtPicture& picture : sample_content::SampleArtPictures())
+        byName[picture.name] = &picture;
+    std::set<std::vector<uint8_t>> seen;
+    for (const char* id : {"su_empty", "su_1", "su_2", "su_3", "su_98"}) {
+        SCOPED_TRACE(id);
+        const std::string icon = sample_content::StatusUpdateIcon(id);
+        ASSERT_TRUE(byName.count(icon)) << icon;
+        const ArtPicture& picture = *byName[icon];
+        EXPECT_GT(picture.height, picture.width);
+        std::set<std::tuple<int, int, int>> colours;
+        for (int32_t y = 0; y < picture.height; y += 4)
+            for (int32_t x = 0; x < picture.width; x += 4) {
+                const Rgba p = PixelAt(picture.pixels, picture.width, picture.height, x, y);
+                EXPECT_EQ(p.a, 255);
+                colours.insert({p.r / 16, p.g / 16, p.b / 16});
+            }
+        EXPECT_GE(colours.size(), 12u) << icon;
+        seen.insert(picture.pixels);
+    }
+    EXPECT_EQ(seen.size(), 3u); // su_3 and su_98 repeat scenes; the other three differ
+    EXPECT_EQ(sample_content::StatusUpdateIcon("su_3"),
+              sample_content::StatusUpdateIcon("su_empty"));
 }
 
 // Every gear class and player-class family draws a picture of its own, and every rarity a plate

@@ -881,7 +881,8 @@ TEST_F(SampleContentTest, TheBuiltInContentMapDeclaresTheStartupSetsEmpty) {
 }
 
 // The pictures the records name (the factions' big icons, the bank offers', the duels'
-// executions', the alliances' banners' and the bastion's structures' icons with their map frames),
+// executions', the alliances' banners', the status updates' step cards and the bastion's
+// structures' icons with their map frames),
 // the gear screens' "Gear/" of a gear without an icon, the war plate's, the missions' location, the
 // step cards' choice and the default alliance banner are declared offline and online out of any
 // pack (nothing to download), and each is a generated picture.
@@ -891,7 +892,7 @@ TEST_F(SampleContentTest, EveryPictureTheRecordsNameIsDeclaredAndAResource) {
                                       "opulent_hotel", "su_choice",       "ui_alliance_logo_0001"};
     const std::string records = sample_content::ReferenceXmlText();
     const std::regex pictures(
-        R"re((bigIcon|refClass="(IAPRef|PvpExecutionRef|StructureRef|AllianceBannerRef)"[^>]* icon)="([^"]+)")re");
+        R"re((bigIcon|refClass="(IAPRef|PvpExecutionRef|StructureRef|AllianceBannerRef|StatusUpdateRef)"[^>]* icon)="([^"]+)")re");
     for (auto it = std::sregex_iterator(records.begin(), records.end(), pictures);
          it != std::sregex_iterator(); ++it) {
         named.push_back((*it)[3]);

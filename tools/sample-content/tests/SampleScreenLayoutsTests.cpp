@@ -490,6 +490,32 @@ TEST(SampleScreenLayouts, TheirCardsStayInsideTheirFrame) {
     }
 }
 
+// The battle deals its step card on its spawn root, in the screen's own panel, where widgets draw
+// by depth whatever their view: a widget of the screen under the card's frame would show through
+// the card, and the squad window's panels, drawn after the screen's, would cover it. So nothing
+// the screen shows, nor its squad window, lies under the card, which stays between the bars.
+TEST(SampleScreenLayouts, TheBattleDealsItsStepCardClearOfTheScreensWidgets) {
+    const ViewPrefabDeclaration battle = LaidOut("PvpBattleScreen");
+    const ViewPrefabDeclaration card = LaidOut("PvpStepCard");
+    const auto spawn =
+        std::find_if(battle.placed.begin(), battle.placed.end(),
+                     [](const PlacedField& p) { return p.field == "CardSpawnRoot"; });
+    ASSERT_NE(spawn, battle.placed.end());
+    const float w = card.width / 2.0f;
+    const float h = card.height / 2.0f;
+    const Box dealt{spawn->x - w, spawn->y - h, spawn->x + w, spawn->y + h};
+    EXPECT_TRUE(Inside(dealt, kScreenFrame));
+    int looked = 0;
+    for (const PlacedField& place : battle.placed) {
+        if (!place.under.empty() || !(Shows(PartOf(battle, place.field)) || place.clipsToPlace))
+            continue;
+        ++looked;
+        EXPECT_FALSE(Overlap(BoxOf(place), dealt))
+            << place.field << " at " << place.x << "," << place.y << " lies under the card";
+    }
+    EXPECT_GT(looked, 0);
+}
+
 // A list of cards side by side shows whole cards only: a card is never cut by the window's
 // edge when the list is at its start.
 TEST(SampleScreenLayouts, TheMatchmakingWindowShowsWholeCards) {

@@ -84,6 +84,18 @@ TEST_F(OperationTest, AnEmptyOperationWithATimerReportsOnTheThirdTickOfFourTenth
     EXPECT_EQ(g_Events.size(), 1u); // without a timer it never raises
 }
 
+// The script-visible record of an empty operation: its four fields, in declaration order.
+TEST_F(OperationTest, AnEmptyOperationRecordsItsFourFieldsInOrder) {
+    const ferrox::Class* cls = ferrox::ClassOf<EmptyOperation>();
+    ASSERT_NE(cls, nullptr);
+    std::vector<std::string> recorded;
+    for (const auto& field : cls->fields)
+        if (!field.IsStatic())
+            recorded.push_back(field.name);
+    EXPECT_EQ(recorded,
+              (std::vector<std::string>{"_timer", "_total", "_queue", "OnStatusChanged"}));
+}
+
 TEST_F(OperationTest, SetStatusSummarisesTheMembers) {
     struct Case {
         std::vector<OperationStatus> members;

@@ -353,7 +353,8 @@ void PlayRules::AnalyticsReqPackAcquired(const SourceFn& source) {
 // ---- Regeneration ----
 
 std::int32_t PlayRules::RegenerationRate(float periodSeconds) {
-    // A period of 0 (or a non-finite one) regenerates nothing rather than rounding infinity.
+    // A period of 0, below 0 or not finite regenerates nothing: infinity does not round, and a
+    // negative rate would drive the miner's cart below 0, eating the units of later periods.
     const float rate = 3600.0f / periodSeconds;
     if (!(periodSeconds > 0.0f) || !std::isfinite(rate))
         return 0;

@@ -78,6 +78,7 @@ public:
     std::vector<RosterAsk> rosters;
     std::vector<ferrox::Ref<Q::AllyStateHandler>> allyStates;
     std::vector<ferrox::Ref<Q::InviteListHandler>> invites;
+    std::vector<ferrox::Ref<Q::QueryFail>> inviteFails;
     std::vector<ferrox::Ref<Q::ApplicationListHandler>> applications;
     std::vector<std::vector<std::string>> attributePlayers;
     std::vector<ferrox::Ref<Q::PlayersAttributesHandler>> playerAttributes;
@@ -114,8 +115,9 @@ public:
     }
 
     ferrox::Ref<System::Object> RequestInvites(ferrox::Ref<Q::InviteListHandler> onResponse,
-                                               ferrox::Ref<Q::QueryFail>) override {
+                                               ferrox::Ref<Q::QueryFail> onFail) override {
         invites.push_back(onResponse);
+        inviteFails.push_back(onFail);
         inviteOps.push_back(ferrox::New<Op>());
         return inviteOps.back();
     }

@@ -98,6 +98,36 @@ TEST_F(PlayerAllianceDigestTest, WithoutAllianceTheInvitesAreAskedAndReplacedInO
     EXPECT_EQ(w.Events(), "changed");
 }
 
+// A request that ends without a list tells the waiting screens, keeps the invites as they were
+// and does not hold up the next request.
+TEST_F(PlayerAllianceDigestTest, AnInvitesRequestThatFailsEndsTheWaitAndKeepsTheInvites) {
+    for (const char* answeredBefore : {static_cast<const char*>(nullptr), "abc"}) {
+        SCOPED_TRACE(answeredBefore ? answeredBefore : "never answered");
+        PlayerWorld w(nullptr);
+        if (answeredBefore) {
+            auto invites =
+                ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<AS::InviteState>>::New();
+            auto invite = ferrox::New<AS::InviteState>();
+            invite->groupName = S(answeredBefore);
+            invites->Add(invite);
+            w.requests->inviteOps[0]->status = OperationStatus::Finalized;
+            w.requests->invites[0]->Invoke(invites);
+            w.player->RequestInvites();
+            w.Events();
+        }
+        const std::size_t asked = w.requests->invites.size();
+        ASSERT_EQ(asked, answeredBefore ? 2u : 1u);
+        // The failure comes while the request still counts as running.
+        ASSERT_TRUE(w.requests->inviteFails.back());
+        w.requests->inviteFails.back()->Invoke();
+        EXPECT_EQ(w.Events(), "invites");
+        EXPECT_EQ(w.player->HasValidInvites(), answeredBefore != nullptr);
+        EXPECT_EQ(w.player->GetInfo()->GetInvite(S("abc")) != nullptr, answeredBefore != nullptr);
+        EXPECT_TRUE(w.player->RequestInvites());
+        EXPECT_EQ(w.requests->invites.size(), asked + 1);
+    }
+}
+
 TEST_F(PlayerAllianceDigestTest, TheBroadcastChannelFollowsTheAlliance) {
     PlayerWorld w("abc");
     EXPECT_EQ(w.channels->calls, (std::vector<std::string>{"subscribe AllianceNotifications@abc"}));

@@ -75,8 +75,9 @@ void AgentItemView::Wire() {
 
 // ---- gear item
 
-void GearItemView::Setup(ferrox::Ref<System::Object> textureBindingFactory) {
+ferrox::Ref<GearItemView> GearItemView::Setup(ferrox::Ref<System::Object> textureBindingFactory) {
     _textureBindingFactory = std::move(textureBindingFactory);
+    return ferrox::Ref<GearItemView>(this);
 }
 
 void GearItemView::ShowIcon(ferrox::StringRef icon) {
@@ -104,10 +105,12 @@ void GearItemView::Wire() {
 
 // ---- top inventory
 
-void TopInventoryView::Setup(ferrox::Ref<System::Object> textureBindingFactory,
-                             ferrox::Ref<AgentItemViewFactory> agentItemViewFactory) {
+ferrox::Ref<TopInventoryView>
+TopInventoryView::Setup(ferrox::Ref<System::Object> textureBindingFactory,
+                        ferrox::Ref<AgentItemViewFactory> agentItemViewFactory) {
     _textureBindingFactory = std::move(textureBindingFactory);
     _agentItemViewFactory = std::move(agentItemViewFactory);
+    return ferrox::Ref<TopInventoryView>(this);
 }
 
 void TopInventoryView::PlaceIn(const SlotRoots& roots, OndraEngine::GameObject* item,

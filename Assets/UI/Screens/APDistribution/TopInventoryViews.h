@@ -53,7 +53,7 @@ class GearItemView final : public UIIoC::Common::Views::FerroxBehaviourView<IGea
 public:
     VORN_GEARITEMVIEW_FIELDS(FERROX_DECLARE_FIELD)
     GearItemView() = default;
-    void Setup(ferrox::Ref<System::Object> textureBindingFactory);
+    ferrox::Ref<GearItemView> Setup(ferrox::Ref<System::Object> textureBindingFactory);
     void ShowIcon(ferrox::StringRef icon);
     void ShowRarityColor(OndraEngine::Color color);
 
@@ -98,8 +98,8 @@ class TopInventoryView final
 public:
     VORN_TOPINVENTORYVIEW_FIELDS(FERROX_DECLARE_FIELD)
     TopInventoryView() = default;
-    void Setup(ferrox::Ref<System::Object> textureBindingFactory,
-               ferrox::Ref<AgentItemViewFactory> agentItemViewFactory);
+    ferrox::Ref<TopInventoryView> Setup(ferrox::Ref<System::Object> textureBindingFactory,
+                                        ferrox::Ref<AgentItemViewFactory> agentItemViewFactory);
     ferrox::Ref<AgentItemView> CreateAgent(AgentSlotRef item);
     // A new gear item's set-up: this view's texture binding factory.
     void SetupGear(ferrox::Ref<GearItemView> view);

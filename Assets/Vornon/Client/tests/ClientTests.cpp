@@ -797,6 +797,21 @@ TEST_F(ClientTest, LoadBalancerLeadsToTheEdgeServer) {
     EXPECT_THROW(client->connection()->Connect(), ferrox::ScriptException);
 }
 
+// A version-1 message that fails to encode raises from the send and uses up its sequence
+// number; the next message takes the number after it.
+TEST_F(ClientTest, AMessageThatFailsToEncodeUsesUpItsSequenceNumber) {
+    auto connection = ferrox::New<RawSocketConnection>();
+    connection->SetOwner(client.Get());
+    auto broken = ferrox::New<GetPublicKeyResponse>();
+    broken->status = static_cast<VornonResponseStatus>(99); // no member name to write
+    EXPECT_THROW(connection->Send(broken.Get()), ferrox::ScriptException);
+    EXPECT_EQ(connection->messageSequenceId.load(), 2);
+    auto request = ferrox::New<GetPublicKeyRequest>();
+    request->clientSdkVersion = ferrox::NewString(kClientSdkVersion);
+    connection->Send(request.Get());
+    EXPECT_EQ(connection->messageSequenceId.load(), 3);
+}
+
 TEST_F(ClientTest, WrittenFrameBuffersAreReusedAndTheirPoolStaysBounded) {
     EdgePeer peer;
     ASSERT_TRUE(ConnectTo(peer.Port()));

@@ -61,6 +61,19 @@ TEST(FrameTest, VersionOneByteForByte) {
     EXPECT_EQ(static_cast<GetPublicKeyRequest*>(back.Get())->clientSdkVersion->ToUtf8(), "2.1.9");
 }
 
+// The sequence number is taken before the message is written: a message that fails to encode
+// uses up its number and raises; the next frame carries the number after it.
+TEST(FrameTest, AVersionOneMessageThatFailsToEncodeUsesUpItsNumber) {
+    auto broken = KeyResponse(5);
+    broken->status = static_cast<VornonResponseStatus>(99); // no member name to write
+    std::int32_t sequence = 4;
+    EXPECT_THROW(FrameCodec::WriteFrame(broken.Get(), 1, sequence, {}), ferrox::ScriptException);
+    EXPECT_EQ(sequence, 5);
+    const ByteVector next = FrameCodec::WriteFrame(KeyRequest().Get(), 1, sequence, {});
+    EXPECT_EQ(Int32At(next, 8), 5);
+    EXPECT_EQ(sequence, 6);
+}
+
 TEST(FrameTest, VersionTwoPayloadFormsRoundTrip) {
     struct Case {
         bool encryption, compression;

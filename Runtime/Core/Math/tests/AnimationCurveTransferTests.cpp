@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -262,6 +263,54 @@ TEST_F(ResourceImageCurve, MisalignedKeysAreCopied) {
     ASSERT_EQ(curve.GetKeyCount(), 2);
     EXPECT_TRUE(curve.m_Curve.owns_data());
     EXPECT_EQ(curve.GetKey(1).value, 3.0f);
+}
+
+// Every write to a curve over borrowed keys leaves the image as it was, even where the
+// borrowed storage would have had room for the new keys.
+TEST_F(ResourceImageCurve, WritesNeverReachTheBorrowedImage) {
+    const std::vector<Keyframe> keys = {Keyframe(0, 1, 2, 2), Keyframe(1, 3, 4, 4),
+                                        Keyframe(2, 2, 6, 6)};
+    MakeImage(keys);
+    AnimationCurve two;
+    two.AddKey(Keyframe(5, 50));
+    two.AddKey(Keyframe(6, 60));
+    const struct {
+        const char* name;
+        std::function<void(AnimationCurve&)> write;
+        std::vector<float> times; // the keys afterwards
+    } cases[] = {
+        {"Assign",
+         [&](AnimationCurve& c) { c.Assign(two.m_Curve.begin(), two.m_Curve.end()); },
+         {5, 6}},
+        {"Assign of its own first key",
+         [](AnimationCurve& c) { c.Assign(c.m_Curve.begin(), c.m_Curve.begin() + 1); },
+         {0}},
+        {"ScaleTime", [](AnimationCurve& c) { c.ScaleTime(2); }, {0, 2, 4}},
+        {"copy assignment", [&](AnimationCurve& c) { c = two; }, {5, 6}},
+        {"a second read from a stream", [&](AnimationCurve& c) { Read(Write(two), c); }, {5, 6}},
+        {"a second read at a misaligned image offset",
+         [&](AnimationCurve& c) { Read(ImageCurveBytes(2, 10), c, &m_Group); },
+         {At<float>(m_Image, 10), At<float>(m_Image, 26)}},
+        {"a refused image read, then AddKey",
+         [&](AnimationCurve& c) {
+             EngineLogCapture log;
+             Read(ImageCurveBytes(2, 0x7ffffff0), c, &m_Group);
+             c.AddKey(Keyframe(9, 90));
+         },
+         {9}},
+    };
+    for (const auto& c : cases) {
+        MakeImage(keys); // a fresh image for each case
+        AnimationCurve curve;
+        Read(ImageCurveBytes(3, 8), curve, &m_Group);
+        ASSERT_FALSE(curve.m_Curve.owns_data()) << c.name;
+        c.write(curve);
+        EXPECT_EQ(std::memcmp(Image().GetData(), m_Image.data(), m_Image.size()), 0) << c.name;
+        EXPECT_TRUE(curve.m_Curve.owns_data()) << c.name;
+        ASSERT_EQ(curve.GetKeyCount(), int(c.times.size())) << c.name;
+        for (size_t i = 0; i < c.times.size(); ++i)
+            EXPECT_EQ(curve.GetKey(int(i)).time, c.times[i]) << c.name << " " << i;
+    }
 }
 
 TEST(KeyframeArray, InsertRangeDoublesAndMovesKeysUp) {

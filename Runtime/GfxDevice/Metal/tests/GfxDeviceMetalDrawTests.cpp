@@ -364,6 +364,35 @@ TEST_F(MetalDrawTest, RingSlotsInFlightGetAFreshBufferExactlyAsLargeAsTheFirstRe
     EXPECT_EQ(ring[1].capacity, 80u);
 }
 
+TEST_F(MetalDrawTest, EveryDynamicRingSlotHasItsFullBufferFromConstruction) {
+    StartFrame(1);
+    auto& dynamic = static_cast<DynamicMetalVBO&>(metal->GetDynamicVBO());
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        if (frame > 1)
+            StartFrame(frame);
+        EXPECT_EQ(dynamic.VertexSlot().capacity, DynamicMetalVBO::kVertexSlotSize)
+            << "frame " << frame;
+        EXPECT_EQ(dynamic.IndexSlot().capacity, DynamicMetalVBO::kIndexSlotSize)
+            << "frame " << frame;
+        const MetalBufferRef vertexBuffer = dynamic.VertexSlot().buffer;
+        const MetalBufferRef indexBuffer = dynamic.IndexSlot().buffer;
+        const int buffersBefore = GetMetalRecorder().buffersCreated;
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        // A small chunk fits the slot's own buffer: nothing is allocated for it.
+        ASSERT_TRUE(dynamic.GetChunk(1, 4, 6, kDrawIndexedTriangles, &vertices, &indices));
+        ASSERT_NE(indices, nullptr);
+        std::memset(vertices, 0, 4 * 12);
+        std::memset(indices, 0, 6 * 2);
+        dynamic.ReleaseChunk(4, 6);
+        EXPECT_EQ(GetMetalRecorder().buffersCreated, buffersBefore) << "frame " << frame;
+        EXPECT_EQ(dynamic.VertexSlot().buffer, vertexBuffer) << "frame " << frame;
+        EXPECT_EQ(dynamic.IndexSlot().buffer, indexBuffer) << "frame " << frame;
+        EndFrame(frame);
+        GetMetalRecorder().FinishGPUWork();
+    }
+}
+
 TEST_F(MetalDrawTest, ImmediateColourBytesAndFlushPoints) {
     metal->ImmediateColor(1.5f, -0.2f, 0.5f, 1.0f);
     EXPECT_EQ(std::vector<uint8_t>(metal->ImmediateColorBytes(), metal->ImmediateColorBytes() + 4),

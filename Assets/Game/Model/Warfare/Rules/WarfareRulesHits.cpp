@@ -48,6 +48,16 @@ bool HoldsInfo(HitSoldierResult& result, Info info) {
             return true;
     return false;
 }
+// What a packet's answer reports on every way out, hits replayed or not: the requester's war
+// energy and seed, and both sides' counter values as they stand.
+void FillPacketState(HitSoldierResult& total, PlayRulesT& requester, BastionDynamics& own,
+                     BastionDynamics* target) {
+    total.energyFinal = requester.GetEffectiveCoreCurStat(CoreStat::EAW);
+    total.seed = requester.GetPlayState()->seed;
+    total.values = own.GetValues();
+    if (target)
+        total.valuesOfTarget = target->GetValues();
+}
 } // namespace
 
 // ---- Logging ----
@@ -405,12 +415,14 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     PostedPair pair =
         FindPosted(_allianceRules.Get(), Side(isOpponent), attackerId, targetPlayerId);
     HitSoldierResult& total = *result->hitSoldierResult;
+    PlayRulesT& requester = Requester();
+    BastionDynamics* targetDynamics = Dynamics(isOpponent);
     // A packet without hits changes nothing: no counter is read or written.
     if (hitCount < 1) {
         total.numAttacks = 0;
+        FillPacketState(total, requester, OwnDynamics(), targetDynamics);
         return result;
     }
-    BastionDynamics* targetDynamics = Dynamics(isOpponent);
     OwnDynamics().AddRequestSoldierHP(attackerId);
     targetDynamics->AddRequestSoldierHP(targetPlayerId);
     targetDynamics->AddRequestAlert(targetPlayerId);
@@ -421,10 +433,10 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     if (OwnDynamics().GetSoldierHP(attackerId) <= 0 ||
         targetDynamics->GetSoldierHP(targetPlayerId) <= 0) {
         total.numAttacks = 0;
+        FillPacketState(total, requester, OwnDynamics(), targetDynamics);
         return result;
     }
 
-    PlayRulesT& requester = Requester();
     const bool alertedBefore = requester.GetAlerted();
     total.numAttacks = 0;
     ferrox::Ref<HitSoldierResult> hitResult;
@@ -450,8 +462,10 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
         if (added)
             break;
     }
-    if (!hitResult) // no energy for a first hit: nothing was replayed or written
+    if (!hitResult) { // no energy for a first hit: nothing was replayed or written
+        FillPacketState(total, requester, OwnDynamics(), targetDynamics);
         return result;
+    }
     total.criticalHitDamage = hitResult->criticalHitDamage;
     total.healthReceived = hitResult->healthReceived;
     total.damageDealt = hitResult->damageDealt;
@@ -460,11 +474,8 @@ WarfareRules::HitSoldierServer(bool isOpponent, ferrox::StringRef attackerId,
     total.structureDamageDealt = hitResult->structureDamageDealt;
     total.attackerWin = hitResult->attackerWin;
 
-    total.energyFinal = requester.GetEffectiveCoreCurStat(CoreStat::EAW);
-    total.seed = requester.GetPlayState()->seed;
+    FillPacketState(total, requester, OwnDynamics(), targetDynamics);
     total.alertedStatusChanged = requester.GetAlerted() != alertedBefore;
-    total.values = OwnDynamics().GetValues();
-    total.valuesOfTarget = targetDynamics->GetValues();
     if (hitResult->dbgValues)
         for (auto pair : *hitResult->dbgValues)
             total.dbgValues->set_Item(pair.Key, pair.Value);

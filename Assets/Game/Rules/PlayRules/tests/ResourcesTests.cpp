@@ -8,6 +8,8 @@
 #include "Game/Rules/State/Miner.h"
 #include "RulesTestSupport.h"
 
+#include <limits>
+
 namespace Vorn::Tarnwick::Game::Model::Rules::Tests {
 namespace {
 
@@ -244,6 +246,32 @@ TEST_F(ResourcesTest, RegenerationGrantsUpToTheMaximum) {
     EXPECT_EQ(w.rules->GetEnergyRefillRemainingSeconds(CoreStat::EPvE), 2300);
     EXPECT_EQ(w.rules->GetEnergyRefillRemainingSeconds(CoreStat::HP), 0);
     EXPECT_EQ(w.rules->GetPvpEnergyRefillCost(), 10);
+}
+
+// The period in seconds per unit: a period of 0, below 0 or not finite grants nothing and keeps
+// the cart's fraction, while the time still passes into the miner.
+TEST_F(ResourcesTest, RegenerationPeriodsThatGrantNothingKeepTheCart) {
+    struct Case {
+        float period;
+        std::int32_t energyAfter;
+    };
+    const Case cases[] = {
+        {10.0f, 20}, // 360 an hour: 100 s give 10 units, the half unit stays
+        {0.0f, 10},
+        {-10.0f, 10},
+        {std::numeric_limits<float>::infinity(), 10},
+        {std::numeric_limits<float>::quiet_NaN(), 10},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.state->curStats->set_Item(CoreStat::EAW, 10);
+        w.state->awEnergyMiner->cart = 0.5f;
+        w.clock->AddSeconds(100);
+        w.rules->RegenerateAWEnergy(c.period);
+        EXPECT_EQ(w.Cur(CoreStat::EAW), c.energyAfter) << c.period;
+        EXPECT_NEAR(w.state->awEnergyMiner->cart, 0.5f, 1e-4f) << c.period;
+        EXPECT_EQ(w.state->awEnergyMiner->lastMineTime, w.clock->now) << c.period;
+    }
 }
 
 TEST_F(ResourcesTest, BossDrainMovesTheMinerOnlyWhileBossesRun) {

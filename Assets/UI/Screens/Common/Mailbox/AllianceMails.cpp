@@ -276,9 +276,9 @@ bool AllianceInviteMailViewModel::ReadHasInvite() {
     return ReadInviteState() != nullptr;
 }
 
+// The summary names the inviting player and the alliance as they typed them.
 ferrox::StringRef AllianceInviteMailViewModel::ReadSummary() {
-    ferrox::StringRef text = _inviteMail->GetSummary();
-    return text ? text : ferrox::NewString("");
+    return MailLiteral(_inviteMail->GetSummary().Get());
 }
 ferrox::StringRef AllianceInviteMailViewModel::ReadInviteTitle() {
     ferrox::StringRef text = _inviteMail->GetTitle();

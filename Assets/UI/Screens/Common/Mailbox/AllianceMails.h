@@ -129,6 +129,7 @@ public:
     IAllianceInviteMailViewModel() = default;
     virtual Readable<bool> hasInvite() = 0;
     virtual Readable<InviteStateRef> inviteState() = 0;
+    // Escaped for a label (it names the inviting player and the alliance).
     virtual Readable<ferrox::StringRef> summary() = 0;
     virtual Readable<ferrox::StringRef> inviteTitle() = 0;
     virtual Readable<std::int32_t> leaderTrainingLevel() = 0;

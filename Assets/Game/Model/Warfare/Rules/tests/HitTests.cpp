@@ -381,6 +381,45 @@ TEST_F(HitTest, APacketWithoutHitsChangesNothing) {
     EXPECT_EQ(store.Get("xyz_e1_hp"), "100");
 }
 
+// A packet that replays no hit still answers with the state it leaves: the requester's war
+// energy and seed and both sides' counter values.
+TEST_F(HitTest, APacketThatReplaysNoHitStillReportsTheStateItLeaves) {
+    struct Case {
+        const char* exit;
+        int hits;
+        const char* targetHp; // written to the store before the packet, when given
+        int energy;
+    };
+    const Case cases[] = {
+        {"no hits", 0, nullptr, 30},
+        {"eliminated target", 3, "0", 30},
+        {"no war energy", 3, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        MemoryDynamicsStore store;
+        WarWorld w(Fixed(60), "", StoreProvider(store));
+        w.Post(false, "p1", "str_1", true);
+        w.Post(true, "e1", "str_2");
+        w.Launch();
+        w.Start();
+        w.Player().GetPlayState()->seed = 4242;
+        w.world.player.state->curStats->set_Item(CoreStat::EAW, c.energy);
+        if (c.targetHp)
+            store.Set("xyz_e1_hp", c.targetHp);
+        auto packet = w.rules->HitSoldierServer(true, S("p1"), S("e1"), c.hits, nullptr);
+        const auto& total = *packet->hitSoldierResult;
+        EXPECT_EQ(total.numAttacks, 0) << c.exit;
+        EXPECT_EQ(total.energyFinal, c.energy) << c.exit;
+        EXPECT_EQ(total.seed, 4242) << c.exit;
+        EXPECT_FALSE(total.alertedStatusChanged) << c.exit;
+        EXPECT_NE(Sorted(w.own->GetValues()), "") << c.exit;
+        EXPECT_EQ(Sorted(total.values), Sorted(w.own->GetValues())) << c.exit;
+        EXPECT_EQ(Sorted(total.valuesOfTarget), Sorted(w.opp->GetValues())) << c.exit;
+        if (c.targetHp)
+            EXPECT_NE(Sorted(total.valuesOfTarget).find("e1_hp=0;"), std::string::npos) << c.exit;
+    }
+}
+
 TEST_F(HitTest, UnpostedSoldiersAreRefusedBeforeAnyCounterIsTouched) {
     MemoryDynamicsStore store;
     WarWorld w(Fixed(60), "", StoreProvider(store));

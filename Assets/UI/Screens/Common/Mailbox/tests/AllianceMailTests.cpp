@@ -1,17 +1,21 @@
 // The alliance mails over the real play rules and alliance rules: an alliance mail's sender,
-// text and stored alliance panel; an invitation's wait for the player's invitations, its accept
-// button, its accepting (passed: the mail goes and the screen closes; refused: the reason shows
-// and the mail stays), and its leaving while the wait is still out.
+// text and stored alliance panel; an invitation's wait for the player's invitations (also over
+// the player's real digest, whose request fails), its accept button, its accepting (passed: the
+// mail goes and the screen closes; refused: the reason shows and the mail stays), its leaving
+// while the wait is still out, and its summary with other players' names as typed.
 #include "ChatTestWorld.h"
 
 #include "ClientKit/Operations/IOperation.h"
 #include "Game/Model/Mail/GameMails.h"
 #include "Game/Model/Orders/OrderKinds.h"
 #include "Game/Model/Reference/Agents/AgentRefs.h"
+#include "Game/Operators/Queries/VornOnRequests.h"
 #include "Game/Rules/AllianceRules/AllianceRules.h"
 #include "Game/Rules/AllianceRules/AllianceState.h"
 #include "Localization/testing/CatalogueDouble.h"
+#include "Services/Alliances/PlayerAllianceDigest.h"
 #include "UI/Screens/Common/Mailbox/AllianceMails.h"
+#include "UI/Widgets/LabelMarkup.h"
 #include "engine-api/Objects/Transform.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -113,6 +117,111 @@ public:
     }
 };
 
+// The backend queries of a real player digest: each invitations request is kept with its answer
+// and its failure for the test to end; the digest makes no other query without an alliance.
+class InviteRequests final : public System::Object, public Ops::IVornOnRequests {
+    FERROX_CLASS(InviteRequests, System::Object)
+public:
+    InviteRequests() = default;
+    struct Ask {
+        ferrox::Ref<Ops::InviteListHandler> onResponse;
+        ferrox::Ref<Ops::QueryFail> onFail;
+        ferrox::Ref<InvitesOperation> operation;
+    };
+    std::vector<Ask> asks;
+
+    ferrox::Ref<System::Object> RequestInvites(ferrox::Ref<Ops::InviteListHandler> onResponse,
+                                               ferrox::Ref<Ops::QueryFail> onFail) override {
+        asks.push_back({std::move(onResponse), std::move(onFail), ferrox::New<InvitesOperation>()});
+        return asks.back().operation;
+    }
+    // The last request answers with one invitation from `allianceId`.
+    void Answer(const char* allianceId) {
+        auto invite = ferrox::New<InviteState>();
+        invite->groupName = S(allianceId);
+        invite->id = S("invite-1");
+        auto invites =
+            ::Vorn::Plexa::Collections::Generic::LinqList<ferrox::Ref<InviteState>>::New();
+        invites->Add(invite);
+        Ask& ask = asks.back();
+        ask.operation->status = COps::OperationStatus::Finalized;
+        ask.onResponse->Invoke(invites);
+    }
+    // The last request ends without an answer (the command failed or was dropped).
+    void Fail() {
+        Ask& ask = asks.back();
+        ask.onFail->Invoke();
+        ask.operation->status = COps::OperationStatus::Finalized;
+    }
+
+    ferrox::Ref<System::Object> FindAlliances(std::int32_t, std::int32_t, ferrox::StringRef,
+                                              ferrox::Ref<Ops::DigestListHandler>,
+                                              ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> SuggestAlliances(std::int32_t, ferrox::Ref<Ops::DigestListHandler>,
+                                                 ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> RequestApplications(ferrox::Ref<Ops::ApplicationListHandler>,
+                                                    ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> FindPlayerByNickname(ferrox::StringRef,
+                                                     ferrox::Ref<Ops::TextHandler>,
+                                                     ferrox::Ref<Ops::QueryFail>,
+                                                     ferrox::Ref<Ops::QueryDone>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> GetPlayersInRoom(ferrox::StringRef,
+                                                 ferrox::Ref<Ops::ShortcutListHandler>,
+                                                 ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    SendRoomMessage(ferrox::StringRef, ferrox::Ref<Tarnwick::Game::Model::Chat::TextMessage>,
+                    ferrox::Ref<Ops::QueryDone>, ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> LeaveRoom(ferrox::StringRef, ferrox::Ref<Ops::QueryDone>,
+                                          ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> JoinRoom(ferrox::StringRef, ferrox::Ref<Ops::QueryDone>,
+                                         ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> GetPlayerAlliance(ferrox::Ref<Ops::TextHandler>,
+                                                  ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> RequestAllianceRoster(ferrox::StringRef, std::int32_t, std::int32_t,
+                                                      ferrox::Ref<Ops::RosterHandler>,
+                                                      ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object>
+    RequestAllianceStateAttributes(ferrox::StringRef, ferrox::Ref<Ops::StringList>,
+                                   ferrox::Ref<Ops::AttributesHandler>,
+                                   ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> RequestPlayerAllyState(ferrox::StringRef,
+                                                       ferrox::Ref<Ops::AllyStateHandler>,
+                                                       ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+    ferrox::Ref<System::Object> GetAttributesForPlayers(ferrox::Ref<Ops::StringList>,
+                                                        ferrox::Ref<Ops::StringList>,
+                                                        ferrox::Ref<Ops::PlayersAttributesHandler>,
+                                                        ferrox::Ref<Ops::QueryFail>) override {
+        return nullptr;
+    }
+};
+
+FERROX_DESCRIBE(InviteRequests) {
+    builder.AddInterface(ferrox::ClassOf<Ops::IVornOnRequests>());
+}
 FERROX_DESCRIBE(InvitesOperation) {
     builder.AddInterface(ferrox::ClassOf<COps::IOperation>());
 }
@@ -126,6 +235,7 @@ void RegisterAllianceMailTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<InvitesOperation>(image,
                                             "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
     ferrox::RegisterClass<InviteDigest>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
+    ferrox::RegisterClass<InviteRequests>(image, "Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.Testing");
 }
 
 // The mailbox the message screens delete through (MailboxTests.cpp).
@@ -294,6 +404,54 @@ TEST_F(AllianceMailTest, LeavingWhileTheInvitationsAreAskedForStopsTheRequestAnd
     vm->Destroy();
 }
 
+// Over the player's real digest: an invitations request that ends unanswered ends the mail's
+// wait, the invitations stay as they were, and rejecting (deleting) still works.
+TEST_F(AllianceMailTest, AnInvitationsRequestThatFailsFreesTheScreenAndKeepsTheInvitations) {
+    struct Case {
+        const char* name;
+        const char* answeredBefore; // an earlier answer's invitation, or none
+        bool hasInvite;
+    } const cases[] = {
+        {"never answered", nullptr, false},
+        {"answered before with this alliance's invitation", "foxes", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto requests = ferrox::New<InviteRequests>();
+        auto player = Tarnwick::Services::PlayerAllianceDigest::New(
+            S("me"), world->rules, requests, nullptr, nullptr, 10, nullptr, nullptr, false, nullptr,
+            nullptr, nullptr, nullptr, nullptr, world->reference, nullptr, world->clock, nullptr);
+        ASSERT_EQ(requests->asks.size(), 1u) << "without an alliance the invitations are asked";
+        if (c.answeredBefore)
+            requests->Answer(c.answeredBefore);
+        world->seen.clear();
+        auto invite = Mail<Mailing::AllianceInviteMail>("i1");
+        auto services = Services(invite.Get());
+        services.playerDigest = player;
+        services.allianceOrders = player;
+        auto vm = Message::AllianceInviteMailViewModel::New(services);
+        EXPECT_TRUE(vm->IsWaiting());
+        EXPECT_EQ(world->Seen(), "screen:0");
+        requests->Fail();
+        EXPECT_FALSE(vm->IsWaiting());
+        EXPECT_EQ(world->Seen(), "screen:0,screen:1");
+        EXPECT_EQ(player->HasValidInvites(), c.answeredBefore != nullptr);
+        EXPECT_EQ(vm->hasInvite()->get_value(), c.hasInvite);
+        // Rejecting is deleting the mail.
+        world->seen.clear();
+        vm->DeleteMessage();
+        EXPECT_EQ(RecordedMailCalls(mailbox.Get()), "delete:i1");
+        FinishRecordedMailCalls(mailbox.Get());
+        EXPECT_EQ(world->Seen(), "screen:0,screen:1,exit");
+        vm->Destroy();
+        // The failed request is over: the next one goes out.
+        const std::size_t asked = requests->asks.size();
+        player->RequestInvites();
+        EXPECT_EQ(requests->asks.size(), asked + 1);
+        mailbox = NewRecordingMailbox();
+    }
+}
+
 ferrox::Ref<OndraEngine::GameObject> Part(const ferrox::Ref<OndraEngine::GameObject>& parent,
                                           const char* name) {
     auto go = OndraEngine::GameObject::New(S(name).Get());
@@ -330,6 +488,35 @@ TEST_F(AllianceMailTest, TheInvitationsViewEnablesAcceptOnlyForAPendingInvitatio
     view->set_viewModel(nullptr);
     OndraEngine::Object::Destroy(go.Get());
     vm->Destroy();
+}
+
+// Other players' names in the invitation's summary show as typed: neither the view model's text
+// nor its label reads them as markup.
+TEST_F(AllianceMailTest, TheInvitationsSummaryShowsTheNamesItCarriesAsTyped) {
+    for (const char* name : {"[FF0000]Red", "[-]", "[sub]x[/sub]", "[b]"}) {
+        SCOPED_TRACE(name);
+        auto invite = Mail<Mailing::AllianceInviteMail>("i1");
+        invite->senderName = S(name);
+        invite->allianceDisplayName = S(name);
+        const std::string typed = Text(invite->GetSummary());
+        auto vm = Message::AllianceInviteMailViewModel::New(Services(invite.Get()));
+        const ferrox::StringRef summary = vm->summary()->get_value();
+        const auto runs = Vorn::UI::Widgets::ParseMarkup(summary->View());
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(Text(ferrox::NewStringUtf16(runs[0].text)), typed);
+        EXPECT_EQ(runs[0], Vorn::UI::Widgets::MarkupRun{runs[0].text}) << "styled";
+
+        auto go = OndraEngine::GameObject::New(S("AllianceInviteMailView").Get());
+        auto view = go->AddComponent<Message::AllianceInviteMailView>();
+        auto part = Part(go, "Summary");
+        auto label = part->AddComponent<UILabel>();
+        view->SummaryLabel = part->AddComponent<UIIoC::Common::Localization::LabelLocalization>();
+        view->set_viewModel(vm);
+        EXPECT_EQ(Text(label->get_text()), Text(summary));
+        view->set_viewModel(nullptr);
+        OndraEngine::Object::Destroy(go.Get());
+        vm->Destroy();
+    }
 }
 
 ferrox::Ref<System::Object>& RegisteredMailbox() {

@@ -228,7 +228,6 @@ void LoadETaggedFile::LoadAndFinalize() {
         // The copy could not be used: log it, and make the next load fetch it afresh.
         LogException(e.GetRef());
         std::remove((LocalPath() + ".tag").c_str());
-        std::remove((LocalPath() + ".etag").c_str());
         RaiseIssue(kDownloadingFailedIssue, e.GetRef());
         return;
     }

@@ -92,16 +92,7 @@ ETaggedFile::ETaggedFile(std::string url, std::string localPath,
       _localPath(std::move(localPath)) {}
 
 std::optional<std::string> ETaggedFile::LocalETag() const {
-    if (auto tag = ReadWholeText(_tagPath))
-        return tag;
-    // Earlier clients kept the tag, with a line end, beside the copy under this name.
-    if (auto tag = ReadWholeText(_localPath + ".etag")) {
-        while (!tag->empty() && (tag->back() == '\n' || tag->back() == '\r'))
-            tag->pop_back();
-        if (!tag->empty())
-            return tag;
-    }
-    return std::nullopt;
+    return ReadWholeText(_tagPath);
 }
 
 Ptr<IETaggedFileCheckResult>
@@ -176,7 +167,6 @@ void ETaggedFile::CacheLocally(DownloadableFiles::FileStream& stream, const std:
         ThrowFileError("Cannot write " + _localPath + ": " + std::strerror(errno));
     SyncFolderOf(_localPath);
     WriteFileWhole(_tagPath, reinterpret_cast<const std::uint8_t*>(eTag.data()), eTag.size());
-    std::remove((_localPath + ".etag").c_str());
 }
 
 std::vector<std::uint8_t> ETaggedFile::ReadLocal() {

@@ -100,18 +100,6 @@ TEST_F(ETaggedFileTest, WithoutETagEveryStartDownloads) {
     EXPECT_FALSE(again->isUpToDateLocally());
 }
 
-TEST_F(ETaggedFileTest, ACopyAnEarlierClientLeftIsCurrentWithoutATransfer) {
-    auto file = File();
-    ASSERT_FALSE(DownloadOf(file));
-    const std::string tag = Slurp(cache.Path() + "/client.conf.tag");
-    // The earlier form: the tag with a line end in "<name>.etag".
-    fs::remove(cache.Path() + "/client.conf.tag");
-    std::ofstream(cache.Path() + "/client.conf.etag") << tag << "\n";
-    auto check = CheckOf(file);
-    EXPECT_TRUE(check->isUpToDateLocally());
-    EXPECT_EQ(file->ReadLocal(), std::vector<std::uint8_t>({'f', 'i', 'r', 's', 't'}));
-}
-
 TEST_F(ETaggedFileTest, OfflineTheCheckSaysNoConnection) {
     auto file = File();
     ASSERT_FALSE(DownloadOf(file));

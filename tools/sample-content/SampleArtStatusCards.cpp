@@ -12,7 +12,7 @@ namespace {
 
 using namespace art;
 
-// About the step card's picture spot (380 x 400).
+// About the step card's picture spot (342 x 360).
 constexpr int32_t kSceneWidth = 152;
 constexpr int32_t kSceneHeight = 160;
 

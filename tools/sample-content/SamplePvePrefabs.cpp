@@ -67,7 +67,7 @@ ViewPrefabDeclaration WithShadeMaterial(ViewPrefabDeclaration declared) {
     }
 
 #define SAMPLE_PVE_CARD(path_, class_, fields_)                                                    \
-    SAMPLE_PVE_PREFAB(path_, class_, pve::StepCards::kStepCardsNamespace, fields_, 420.0f, 560.0f, \
+    SAMPLE_PVE_PREFAB(path_, class_, pve::StepCards::kStepCardsNamespace, fields_, 400.0f, 500.0f, \
                       true)
 
 // The mission view's stored fields: its widgets and the entry curves (its own state is not).
@@ -179,7 +179,7 @@ const std::vector<ViewPrefabDeclaration>& SamplePvePrefabDeclarations() {
                                           VORN_NARRATIVEDIALOGVIEW_WIDGETS, 1100.0f, 560.0f, true),
                         WithShadeMaterial(SAMPLE_PVE_PREFAB(
                             kStepCardPrefab, "StepCardView", pve::StepCards::kStepCardsNamespace,
-                            VORN_STEPCARDVIEW_FIELDS, 420.0f, 560.0f, true)),
+                            VORN_STEPCARDVIEW_FIELDS, 400.0f, 500.0f, true)),
                         // The cards that follow the step card in a mission's outcomes, each the
                         // size of the step card.
                         SAMPLE_PVE_CARD("PveMissionCompleteCard", "MissionCompleteCardView",

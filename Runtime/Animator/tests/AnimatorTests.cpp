@@ -39,6 +39,7 @@
 #include "Player/PlayerLoop.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
+#include "Scene/Renderer/Renderer.h"
 #include "Scene/Transform.h"
 #include "Serialize/MemoryCacheReaders.h"
 #include "Serialize/MemoryCacheWriters.h"
@@ -85,6 +86,16 @@ void HearIK(Object*, int, MessageData& data) {
     g_IKLayers.push_back(data.GetInt());
 }
 
+// A renderer that draws nothing: what the culling collects (a free class ID inside the
+// registry's range, where every component's ID lies).
+constexpr int kQuietRendererClassID = 217;
+
+class QuietRenderer : public Renderer {
+public:
+    QuietRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(label, mode) {}
+    int GetClassID() const override { return kQuietRendererClassID; }
+};
+
 class AnimatorTest : public EngineWorldTest {
 protected:
     EngineWorldOptions WorldOptions() override {
@@ -99,6 +110,10 @@ protected:
                             &ProduceObject<Mover>, false);
             ::RegisterClass(kLookerClassID, ClassID_Component, "Looker", sizeof(Looker),
                             &ProduceObject<Looker>, false);
+            if (FindClassRecord(Renderer::kClassID) == nullptr)
+                Renderer::RegisterClass();
+            ::RegisterClass(kQuietRendererClassID, Renderer::kClassID, "QuietRenderer",
+                            sizeof(QuietRenderer), &ProduceObject<QuietRenderer>, false);
         };
         options.registerMessageHandlers = [] {
             RegisterMessageHandler(kMoverClassID, EngineMessages::kOnAnimatorMove, &HearMove);
@@ -623,6 +638,70 @@ TEST_F(AnimatorTest, GotoStateRequestsAndReportsWhatItCannotDo) {
     // Hash 0 on layer -1 is layer 0.
     a.GotoState(-1, 0, 0.25f, 0.0f, 0.0f);
     EXPECT_EQ(log.CountExact("Invalid Layer Index"), 2);
+}
+
+// Culling by renderers: a renderer added to the animator's own object is collected at once, one
+// added below only when the renderers are collected again; the animator is visible while any
+// of them is, and a renderer that goes leaves the list.
+TEST_F(AnimatorTest, CullingFollowsTheRenderersBelowAndTheirVisibility) {
+    Rig rig = MakeRig();
+    Animator& a = *rig.animator;
+    a.SetCullingMode(kAnimatorCullByRenderers);
+    a.RebindRenderers();
+    EXPECT_TRUE(a.GetRenderers().empty());
+    EXPECT_FALSE(a.IsVisible());
+    std::string error;
+    auto* own =
+        static_cast<Renderer*>(AddComponent(*rig.go, kQuietRendererClassID, nullptr, &error));
+    ASSERT_NE(own, nullptr) << error;
+    EXPECT_EQ(a.GetRenderers(), std::vector<Renderer*>{own});
+    auto* below = static_cast<Renderer*>(
+        AddComponent(*rig.a->GetGameObjectPtr(), kQuietRendererClassID, nullptr, nullptr));
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(a.GetRenderers().size(), 1u) << "a child's renderer waits for the next collection";
+    a.RebindRenderers();
+    EXPECT_EQ(a.GetRenderers(), (std::vector<Renderer*>{own, below}));
+    struct Step {
+        Renderer* renderer;
+        bool visible;
+        bool animatorVisible;
+    };
+    for (const Step& step : {Step{below, true, true}, Step{own, true, true},
+                             Step{below, false, true}, Step{own, false, false}}) {
+        if (step.visible)
+            step.renderer->BecameVisible();
+        else
+            step.renderer->BecameInvisible();
+        EXPECT_EQ(a.IsVisible(), step.animatorVisible);
+    }
+    below->BecameVisible();
+    ASSERT_TRUE(a.IsVisible());
+    DestroyObjectHighLevel(below);
+    EXPECT_EQ(a.GetRenderers(), std::vector<Renderer*>{own});
+    EXPECT_FALSE(a.IsVisible()) << "the one left is not visible";
+    // Always animating: visible whatever the renderers.
+    a.SetCullingMode(kAnimatorAlwaysAnimate);
+    a.RebindRenderers();
+    EXPECT_TRUE(a.GetRenderers().empty());
+    EXPECT_TRUE(a.IsVisible());
+}
+
+// Bound without a controller (the avatar side only), the animator leaves its avatar transform
+// where binding put it: "OnTransformChanged" waits for a controller state.
+TEST_F(AnimatorTest, TransformChangesWaitForAControllerState) {
+    GameObject* go = CreateGameObject("idle", "Transform", nullptr);
+    auto* root = static_cast<Transform*>(go->QueryComponentExactClass(Transform::kClassID));
+    auto* a = static_cast<Animator*>(AddComponent(*go, ClassID_Animator, nullptr, nullptr));
+    a->SetEnabled(true);
+    a->AwakeFromLoad(kDefaultAwakeFromLoad);
+    ASSERT_NE(a->GetStateRecord(), nullptr) << "the avatar side binds without a controller";
+    EXPECT_TRUE(a->GetStateRecord()->m_ControllerMemory.IsNull());
+    EXPECT_FALSE(a->IsInManager());
+    root->SetPosition(Vector3f(4, 5, 6));
+    root->SetLocalScale(Vector3f(2, 2, 2));
+    a->TransformChanged(1 | 2 | 8);
+    EXPECT_EQ(a->GetStateRecord()->m_AvatarX.t, math::float4(0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(a->GetStateRecord()->m_AvatarX.s.x, 1.0f);
 }
 
 TEST_F(AnimatorTest, TransformChangedTakesOnlyTheMaskedParts) {

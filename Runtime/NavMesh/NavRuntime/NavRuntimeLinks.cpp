@@ -50,6 +50,10 @@ bool dtNavMesh::resetRuntimeLinksOfTile(int slot, int polyCount) {
     r.polyCount = polyCount;
     rechainFree(r.linkPool, r.linkCapacity, r.linkFree);
     rechainFree(r.offMeshPool, r.offMeshCapacity, r.offMeshFree);
+    // The records left from the slot's former tile own no links any more: an identifier of one
+    // (decoding does not compare salts) must not walk the rechained free links.
+    for (int32_t i = 0; i < r.offMeshCapacity; ++i)
+        r.offMeshPool[i].firstLink = -1;
     r.offMeshUsed = -1;
     return true;
 }

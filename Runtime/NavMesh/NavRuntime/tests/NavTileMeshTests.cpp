@@ -443,6 +443,37 @@ TEST(NavRuntimeLinks, AddWalkRemoveAndErase) {
     EXPECT_EQ(mesh->findRuntimeOffMeshLink(again), nullptr);
 }
 
+// A tile put back into the slot its predecessor left knows none of the predecessor's run-time
+// links: their identifiers (whose salt decoding ignores) own no links and have no end points,
+// and the new tile's polygons are linked to none of them.
+TEST(NavRuntimeLinks, ATileReinsertedIntoItsSlotKnowsNoFormerLink) {
+    const std::vector<uint8_t> blob = fixtureSet();
+    MeshPtr mesh = load(blob);
+    const float inA[3] = {7.5f, 0, 7.5f}, inC[3] = {7.5f, 0, 12.5f};
+    const dtPolyId id = mesh->addRuntimeOffMeshLink(inA, inC, 9, 1, 0);
+    ASSERT_NE(id, 0u);
+    const dtMeshTile* a = mesh->lookupTile(0, 0, 0);
+    const int slot = static_cast<int>(mesh->decodeTileIndex(mesh->encodeTileId(a)));
+    ASSERT_NE(mesh->firstRuntimeLink(a, id), nullptr);
+    ASSERT_EQ(mesh->reloadTileFromSet(blob.data(), blob.size(), slot), NAV_SUCCEEDED);
+    a = mesh->lookupTile(0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(static_cast<int>(mesh->decodeTileIndex(mesh->encodeTileId(a))), slot);
+    const dtPolyId startPoly = mesh->encodeTileId(a) | 3;
+    EXPECT_EQ(mesh->firstRuntimeLink(a, id), nullptr);
+    float s[3], e[3];
+    EXPECT_EQ(mesh->runtimeLinkEndPoints(startPoly, id, s, e), NAV_FAILED);
+    EXPECT_FALSE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, id));
+    EXPECT_EQ(mesh->firstRuntimeLink(a, startPoly), nullptr);
+    // The slot's pools serve new links as before.
+    const dtPolyId fresh = mesh->addRuntimeOffMeshLink(inA, inC, 10, 1, 0);
+    ASSERT_NE(fresh, 0u);
+    EXPECT_TRUE(mesh->isLinkedToRuntimeOffMeshLink(startPoly, fresh));
+    uint32_t user = 0;
+    ASSERT_EQ(mesh->getOffMeshLinkUserId(fresh, user), NAV_SUCCEEDED);
+    EXPECT_EQ(user, 10u);
+}
+
 TEST(NavRuntimeLinks, OneWayLinkAndTileLinkControls) {
     MeshPtr mesh = load(fixtureSet());
     const dtMeshTile* a = mesh->lookupTile(0, 0, 0);

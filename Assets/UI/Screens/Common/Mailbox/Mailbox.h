@@ -357,17 +357,21 @@ protected:
     void Unwire() override;
 };
 
+// The screen's view-model and appearance factories; scripts know them by their nested names
+// "MailboxRegistration/ViewModelFactory" and "MailboxRegistration/AppearanceFactory".
+VORN_SHELL_DELEGATE(MailboxViewModelFactory, ferrox::Ref<IMailboxViewModel>)
+VORN_SHELL_DELEGATE(MailboxAppearanceFactory, ferrox::Ref<System::Object>,
+                    ferrox::Ref<IMailboxViewModel>)
+
 // Vorn.Tarnwick.UIIoC.Game.Common.Mailbox.MailboxRegistration.
 class MailboxRegistration final : public System::Object, public DI::IRegistrator {
     FERROX_CLASS(MailboxRegistration, System::Object)
 public:
+    using ViewModelFactory = MailboxViewModelFactory;
+    using AppearanceFactory = MailboxAppearanceFactory;
     MailboxRegistration() = default;
     void Register(DI::Container* container) override;
 };
-
-VORN_SHELL_DELEGATE(MailboxViewModelFactory, ferrox::Ref<IMailboxViewModel>)
-VORN_SHELL_DELEGATE(MailboxAppearanceFactory, ferrox::Ref<System::Object>,
-                    ferrox::Ref<IMailboxViewModel>)
 
 // The mail list's age text of a stamp seen at `now` (both UTC): from a day, the local short
 // date of the shown texts' locale; more than an hour, "<h>h <m>m ago"; else "<m>m ago".

@@ -77,6 +77,7 @@
 #include "UI/Screens/Pve/StepCards/FixedWidthCamera3D.h"
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
+#include "UI/Shell/Audio/AudioManager.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -112,6 +113,28 @@ using Tarnwick::Game::Model::Enums::CoreStat;
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
+}
+
+// The screen's sounds, written to the log.
+class RecordingAudio final : public System::Object, public Audio::IAudioManager {
+    FERROX_CLASS(RecordingAudio, System::Object)
+public:
+    RecordingAudio() = default;
+    bool get_isSoundEnabled() override { return true; }
+    void set_isSoundEnabled(bool) override {}
+    bool get_isMusicEnabled() override { return true; }
+    void set_isMusicEnabled(bool) override {}
+    void PlayMusic(ferrox::StringRef) override {}
+    void StopMusic() override {}
+    void PlayAmbientSound(ferrox::StringRef) override {}
+    void StopAmbientSound() override {}
+    void PlaySound(ferrox::StringRef soundID) override {
+        Log().push_back("sound " + ferrox::ToUtf8(soundID.Get()));
+    }
+};
+
+FERROX_DESCRIBE(RecordingAudio) {
+    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 
 class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
@@ -259,6 +282,7 @@ void RegisterPveTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingNavigation>(image, "PveTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
     ferrox::RegisterClass<FixedClock>(image, "PveTests");
+    ferrox::RegisterClass<RecordingAudio>(image, "PveTests");
     ferrox::RegisterClass<LocalOrders>(image, "PveTests");
 }
 
@@ -435,6 +459,7 @@ protected:
         s.info = rules;
         s.pveInfo = rules->GetPveInfo(rules->GetPveMissionState(Mission(id).Get()));
         s.orders = orders;
+        s.audioManager = ferrox::New<RecordingAudio>();
         s.isSpecial = special;
         s.missionCompleteCardViewModelFactory =
             StepCards::MissionCompleteCardViewModelFactory::Bind(
@@ -548,6 +573,31 @@ TEST_F(PveTest, TheTapChecksRequirementsThenEnergyThenTheLeader) {
         rules->GetPlayState()->agents->Clear();
         leader = AddAgent("t_spy");
         Seat(0, leader->passport);
+    }
+}
+
+// A mission opened with its start requirements unmet sounds "ItemMissing" once and its
+// requirements button opens the gear requirement dialog; one whose requirements are met is
+// silent and the button does nothing.
+TEST_F(PveTest, UnmetRequirementsSoundOnceAtOpeningAndTheirButtonOpensTheDialog) {
+    struct Case {
+        const char* mission;
+        std::vector<std::string> opened, shown;
+    };
+    for (const Case& c :
+         {Case{"t_req", {"sound ItemMissing"}, {"requirements"}}, Case{"t_m1", {}, {}}}) {
+        SCOPED_TRACE(c.mission);
+        Log().clear();
+        auto vm = Open(c.mission);
+        std::vector<std::string> opened;
+        for (const auto& entry : Log())
+            if (entry.rfind("sound", 0) == 0)
+                opened.push_back(entry);
+        EXPECT_EQ(opened, c.opened);
+        Log().clear();
+        vm->ShowRequirements();
+        EXPECT_EQ(Log(), c.shown);
+        vm->Destroy();
     }
 }
 

@@ -472,6 +472,113 @@ TEST_F(MailboxTest, TheListIsLaidOutAndBackAtItsTopTwoFramesAfterWiring) {
     screen->Destroy();
 }
 
+// An entry's row: its texts, the new mark while unread, the level, the rarity frame, and the
+// kind deciding between the agent group and the money icon and whether the result sprite and
+// the title's colour are put back.
+TEST_F(MailboxTest, AnEntryRowShowsItsTextsItsUnreadMarkAndTheIconsOfItsKind) {
+    struct Case {
+        const char* kind;
+        bool report;
+        bool read;
+    };
+    for (const Case& k : {Case{"report", true, false}, Case{"notice", false, true}}) {
+        SCOPED_TRACE(k.kind);
+        GameMailRef mail = k.report ? GameMailRef(Report("r", "Bob", nullptr, -5, 0, 5, k.read))
+                                    : GameMailRef(Notice("n", "hello", 5));
+        mail->isRead = k.read;
+        auto entry = Entry(List({mail}));
+        auto go = OndraEngine::GameObject::New(S("Row").Get());
+        auto row = go->AddComponent<MailboxItemView>();
+        const auto label = [&](const char* name) {
+            return PartOf(go, name)->AddComponent<UILabel>();
+        };
+        row->TitleLabel = label("Title");
+        row->SummaryLabel = label("Summary");
+        row->TimeStampLabel = label("Stamp");
+        row->LeaderTrainingLevelLabel = label("Level");
+        row->NewIndicator = PartOf(go, "New")->get_transform();
+        row->resultSprite = PartOf(go, "Result")->AddComponent<UISprite>();
+        row->RarityFrame = PartOf(go, "Frame")->AddComponent<UISprite>();
+        row->AgentIconGroup = PartOf(go, "Agent");
+        row->MoneyIcon = PartOf(go, "Money");
+        const OndraEngine::Color authored{0.2f, 0.4f, 0.6f, 1.0f};
+        row->TitleLabel->set_color(authored);
+        row->Setup(nullptr, Mappers::RarityToColor::Static([](Rarity rarity) {
+                       return rarity == Rarity::Common ? OndraEngine::Color{0, 1, 0, 1}
+                                                       : OndraEngine::Color{1, 0, 0, 1};
+                   }));
+        row->set_viewModel(entry);
+        EXPECT_EQ(U8(row->TitleLabel->get_text()), U8(entry->title()->get_value()));
+        EXPECT_EQ(U8(row->SummaryLabel->get_text()), U8(entry->summary()->get_value()));
+        EXPECT_EQ(U8(row->TimeStampLabel->get_text()), "5m ago");
+        EXPECT_EQ(U8(row->LeaderTrainingLevelLabel->get_text()),
+                  std::to_string(entry->leaderTrainingLevel()->get_value()));
+        EXPECT_EQ(row->NewIndicator->get_gameObject()->get_activeSelf(), !k.read);
+        EXPECT_EQ(row->RarityFrame->get_color().g, 1.0f) << "no sender agent: Common";
+        EXPECT_EQ(row->AgentIconGroup->get_activeSelf(), k.report);
+        EXPECT_EQ(row->MoneyIcon->get_activeSelf(), !k.report);
+        // A report hides the result sprite and keeps the authored title colour; a notice
+        // leaves both as they are.
+        EXPECT_EQ(row->resultSprite->get_gameObject()->get_activeSelf(), !k.report);
+        EXPECT_EQ(row->TitleLabel->get_color().b, authored.b);
+        row->set_viewModel(nullptr);
+        OndraEngine::Object::Destroy(go.Get());
+        entry->Destroy();
+    }
+}
+
+// The screen: the empty-list sign and the bulk buttons, the tab badges hidden at 0, and the
+// next page fetched when the list's tail comes into view (not its head), one fetch at a time.
+TEST_F(MailboxTest, TheScreenHidesEmptyBadgesAndFetchesWhenTheListsTailIsReached) {
+    s_Test = this;
+    mailbox->unread[Mailing::MailCategory::Reports] = 2;
+    auto screen = Screen();
+    auto go = OndraEngine::GameObject::New(S("MailboxView").Get());
+    auto list = PartOf(go, "ScrollView");
+    list->AddComponent<UIPanel>()->set_baseClipRegion({0.0f, 0.0f, 300.0f, 400.0f});
+    auto view = go->AddComponent<MailboxView>();
+    view->ScrollView = list->AddComponent<UIVirtualScrollView>();
+    view->ScrollView->movement = UIScrollViewMovement::Vertical;
+    view->Grid = PartOf(list, "Grid")->AddComponent<UIVirtualGrid>();
+    view->TemplateItem = PartOf(go, "Template")->AddComponent<MailboxItemView>();
+    view->ReportsCountLabel = PartOf(go, "Reports")->AddComponent<UILabel>();
+    view->NotificationsCountLabel = PartOf(go, "Notices")->AddComponent<UILabel>();
+    view->NoMessagesSign = PartOf(go, "None");
+    view->FetchingIndicator = PartOf(go, "Fetching")->get_transform();
+    view->MarkAllAsReadButton = PartOf(go, "MarkAll")->AddComponent<UIButton>();
+    view->DeleteAllReadButton = PartOf(go, "DeleteRead")->AddComponent<UIButton>();
+    view->Setup(MailboxItemViewFactory::Static([](ferrox::Ref<MailboxItemView>) {
+        return OndraEngine::GameObject::New(S("Row").Get())->AddComponent<MailboxItemView>();
+    }));
+    view->set_viewModel(screen);
+    EXPECT_TRUE(view->NoMessagesSign->get_activeSelf());
+    EXPECT_TRUE(view->ReportsCountLabel->get_gameObject()->get_activeSelf());
+    EXPECT_EQ(U8(view->ReportsCountLabel->get_text()), "2");
+    EXPECT_FALSE(view->NotificationsCountLabel->get_gameObject()->get_activeSelf());
+    EXPECT_TRUE(view->MarkAllAsReadButton->get_isEnabled()) << "two reports unread";
+    EXPECT_FALSE(view->DeleteAllReadButton->get_isEnabled()) << "no mail at all";
+    // The empty list is shorter than its view: the first page is asked for at once.
+    EXPECT_EQ(mailbox->Names(), "fetch:0");
+    EXPECT_TRUE(view->FetchingIndicator->get_gameObject()->get_activeSelf());
+    // A fetch still out: reaching the tail asks for nothing more.
+    view->ScrollView->onListEndReached->Invoke(UICustomScrollViewListEnd::Tail);
+    EXPECT_EQ(mailbox->Names(), "fetch:0");
+    mailbox->calls[0].done->Invoke();
+    EXPECT_FALSE(view->FetchingIndicator->get_gameObject()->get_activeSelf());
+    view->ScrollView->onListEndReached->Invoke(UICustomScrollViewListEnd::Head);
+    EXPECT_EQ(mailbox->Names(), "fetch:0");
+    view->ScrollView->onListEndReached->Invoke(UICustomScrollViewListEnd::Tail);
+    EXPECT_EQ(mailbox->Names(), "fetch:0,fetch:0");
+    mailbox->calls[1].done->Invoke();
+    // Unwired, the list's end no longer reaches the screen.
+    view->set_viewModel(nullptr);
+    if (view->ScrollView->onListEndReached)
+        view->ScrollView->onListEndReached->Invoke(UICustomScrollViewListEnd::Tail);
+    EXPECT_EQ(mailbox->Names(), "fetch:0,fetch:0");
+    OndraEngine::Object::Destroy(go.Get());
+    screen->Destroy();
+}
+
 // --- the mail message screen
 
 TEST_F(MailboxTest, AGroupClosesOnlyWhenEveryDeletionSucceeded) {

@@ -6,6 +6,7 @@
 #include "DialogsTestWorld.h"
 
 #include "Ferrox/Bindings/ScriptRandom.h"
+#include "Localization/Strings.h"
 #include "UI/Animation/UIAnimationActions.h"
 #include "UI/Framework/GameActions/ActionGroups.h"
 #include "UI/Screens/Common/MysteryBox/MysteryBoxDialog.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -83,8 +85,12 @@ public:
             tile->BlinkCurve = Find<UIAnimationCurvesColor>("Blink");
             tile->GoAwayCurve = Find<UIAnimationCurvesScale>("GoAway");
         }
-        if (auto card = go->GetComponent<MysteryBoxOpen::MysteryBoxFanfareItemView>())
+        if (auto card = go->GetComponent<MysteryBoxOpen::MysteryBoxFanfareItemView>()) {
             card->PositionCurve = Find<UIAnimationCurvesPosition>("Position");
+            card->TrainingLevelLabel = Find<UILabel>("Training");
+            card->LevelLabel = Find<UILabel>("Level");
+            card->LevelMaxLabel = Find<UILabel>("LevelMax");
+        }
     }
 };
 
@@ -132,6 +138,13 @@ template <class C> ferrox::Ref<C> Part(const GoRef& parent, const char* name) {
     return Child(parent, name)->AddComponent<C>();
 }
 
+using Label = UIIoC::Common::Localization::LabelLocalization;
+ferrox::Ref<Label> LabelPart(const GoRef& parent, const char* name) {
+    GoRef go = Child(parent, name);
+    go->AddComponent<UILabel>();
+    return go->AddComponent<Label>();
+}
+
 class OpeningViewTest : public EngineApiTest {
 protected:
     void SetUp() override {
@@ -155,6 +168,8 @@ protected:
         cardPrefab = Child(prefabs, "Card");
         cardPrefab->AddComponent<Open::MysteryBoxFanfareItemView>();
         Part<UIAnimationCurvesPosition>(cardPrefab, "Position");
+        for (const char* label : {"Training", "Level", "LevelMax"})
+            Part<UILabel>(cardPrefab, label);
         cardPrefab->AddComponent<PrefabFields>();
     }
     void TearDown() override {
@@ -208,9 +223,21 @@ protected:
         view->FanfareItemPrefab = cardPrefab;
         view->MoveLeftButton = Part<UIButton>(view->FanfareGroup, "Left");
         view->MoveRightButton = Part<UIButton>(view->FanfareGroup, "Right");
+        view->AgentNameLabel = LabelPart(view->FanfareGroup, "Name");
+        view->AgentRealNameLabel = Part<UILabel>(view->FanfareGroup, "RealName");
+        view->AgentOffenseLabel = Part<UILabel>(view->FanfareGroup, "Offense");
+        view->AgentDefenseLabel = Part<UILabel>(view->FanfareGroup, "Defense");
         view->ShortButtons = Child(view->FanfareGroup, "Short");
+        view->FreeButton = Part<UIButton>(view->ShortButtons, "Free");
+        view->FreeButtonLabel = LabelPart(view->FreeButton->get_gameObject(), "Label");
         view->Buy1Button = Part<UIButton>(view->ShortButtons, "Buy1");
+        view->Buy1ButtonPrice = LabelPart(view->ShortButtons, "Price1");
+        view->Buy3ButtonPrice = LabelPart(view->ShortButtons, "Price3");
+        view->Buy10ButtonPrice = LabelPart(view->ShortButtons, "Price10");
         view->LongButtons = Child(view->FanfareGroup, "Long");
+        view->FreeButtonLong = Part<UIButton>(view->LongButtons, "Free");
+        view->FreeButtonLabelLong = LabelPart(view->FreeButtonLong->get_gameObject(), "Label");
+        view->Buy1ButtonLong = Part<UIButton>(view->LongButtons, "Buy1");
         view->LongButtons->SetActive(false);
         view->RibbonWhiteCurve = Part<UIAnimationCurvesColor>(view->FanfareGroup, "Ribbon");
         view->ArrowsAlphaCurve = Part<UIAnimationCurvesColor>(view->FanfareGroup, "Arrows");
@@ -476,6 +503,76 @@ TEST_F(OpeningViewTest, BuyingOneAfterThreePlaysNewTilesAndLeavesOneCardWithoutA
     EXPECT_FALSE(view->MoveLeftButton->get_gameObject()->get_activeSelf());
     EXPECT_FALSE(view->MoveRightButton->get_gameObject()->get_activeSelf());
     EXPECT_EQ(Text(vm->agentName()->get_value()), Text((*vm->QueryAgents())[0]->nameId));
+    view->set_viewModel(nullptr);
+    vm->Destroy();
+}
+
+// The fanfare's texts: the price of each button (struck through only where the sale changes
+// it), the free button in place of the one-box button while free boxes are held, the centred
+// agent's name in capitals with its two stats, and each card's levels.
+TEST_F(OpeningViewTest, TheFanfareShowsPricesFreeBoxesTheCentredAgentAndTheCardsLevels) {
+    World w(kBoxRecords);
+    // On sale, but the three-box price is the regular one.
+    w.reference->Get<Ref::Prizes::MysteryBoxRef>(S("box"))->saleprice_HC3 = 250;
+    auto vm = Opening(w, 2);
+    Show(vm);
+    EXPECT_EQ(Text(view->Buy1ButtonPrice->get_nonLocalizedText()), "[s] 100 [/s]80");
+    EXPECT_EQ(Text(view->Buy3ButtonPrice->get_nonLocalizedText()), "250");
+    EXPECT_EQ(Text(view->Buy10ButtonPrice->get_nonLocalizedText()), "[s] 800 [/s]700");
+
+    const auto active = [](const ferrox::Ref<UIButton>& b) {
+        return b->get_gameObject()->get_activeSelf();
+    };
+    const auto expectFree = [&](std::int32_t held) {
+        SCOPED_TRACE(held);
+        EXPECT_EQ(active(view->Buy1Button), held == 0);
+        EXPECT_EQ(active(view->Buy1ButtonLong), held == 0);
+        EXPECT_EQ(active(view->FreeButton), held > 0);
+        EXPECT_EQ(active(view->FreeButtonLong), held > 0);
+        const std::string label = "IDS_FREE IDS_CROSS[FCC800]" + std::to_string(held) + "[-]";
+        EXPECT_EQ(Text(view->FreeButtonLabel->get_nonLocalizedText()), label);
+        EXPECT_EQ(Text(view->FreeButtonLabelLong->get_nonLocalizedText()), label);
+    };
+    // None held, as bound from the view model; then two held, then none again.
+    ASSERT_EQ(vm->inventoryCount()->get_value(), 0);
+    expectFree(0);
+    for (const std::int32_t held : {2, 0}) {
+        view->ShowFreeCount(held);
+        expectFree(held);
+    }
+
+    RunToFanfare(*vm, 20.0f);
+    ASSERT_EQ(vm->state()->get_value(), Open::MysteryBoxOpenState::Fanfare);
+    Frame();
+    ferrox::Ref<Box::AgentList> won = vm->QueryAgents();
+    std::string upper = Text((*won)[0]->get_name());
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(Text(view->AgentNameLabel->get_nonLocalizedText()), upper);
+    EXPECT_EQ(Text(view->AgentOffenseLabel->get_text()),
+              "[06FFFF]IDS_SPEED[-] " + std::to_string(vm->agentOffense()->get_value()));
+    EXPECT_EQ(Text(view->AgentDefenseLabel->get_text()),
+              "[06FFFF]IDS_STEALTH[-] " + std::to_string(vm->agentDefense()->get_value()));
+    const OndraEngine::Color colour = vm->agentRarityColor()->get_value();
+    const OndraEngine::Color shown = view->AgentRealNameLabel->get_color();
+    EXPECT_EQ(shown.r, colour.r);
+    EXPECT_EQ(shown.g, colour.g);
+    EXPECT_EQ(shown.b, colour.b);
+
+    ferrox::Ref<OndraEngine::Transform> cards = view->AgentsRoot->get_transform();
+    ASSERT_EQ(cards->get_childCount(), 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        auto card =
+            cards->GetChild(i)->get_gameObject()->GetComponent<Open::MysteryBoxFanfareItemView>();
+        ferrox::Ref<Open::IMysteryBoxFanfareItemViewModel> model = card->get_viewModel();
+        EXPECT_EQ(Text(card->TrainingLevelLabel->get_text()),
+                  std::to_string(model->trainingLevel()->get_value()));
+        EXPECT_EQ(Text(card->LevelLabel->get_text()),
+                  Text(Localization::Strings::GetStringFormat("IDS_LVL_X",
+                                                              {model->level()->get_value()})));
+        EXPECT_EQ(Text(card->LevelMaxLabel->get_text()),
+                  "/" + std::to_string(model->levelMax()->get_value()));
+    }
     view->set_viewModel(nullptr);
     vm->Destroy();
 }

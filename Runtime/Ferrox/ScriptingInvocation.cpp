@@ -91,6 +91,13 @@ void ScriptingArguments::AddInt64(std::int64_t value) {
 }
 
 int ScriptingArguments::AdjustArgumentCount(ScriptingMethodPtr method) {
+    if (method == nullptr) {
+        // There is no parameter count to fit to: keep every argument, so nothing is lost and
+        // MatchesMethod still answers false for the empty method.
+        LogMessage("AdjustArgumentCount: there is no method to fit the arguments to", 0, "",
+                   __LINE__, kLogModeError);
+        return -1;
+    }
     const int params = method->ParamCount();
     if (params < count) {
         for (int i = params; i < count; ++i) {

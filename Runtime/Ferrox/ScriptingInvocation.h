@@ -58,6 +58,7 @@ struct ScriptingArguments {
     void* GetArgumentPointer(int index) const { return arguments[index]; }
     int GetCount() const { return count; }
     // Drops arguments from the end when the method takes fewer; returns its parameter count.
+    // The empty method is reported and answers -1 with the list unchanged.
     int AdjustArgumentCount(ScriptingMethodPtr method);
     bool MatchesMethod(ScriptingMethodPtr method) const;
 

@@ -53,7 +53,6 @@ void Thread::SetPriority(int32_t priority) {
         return;
     m_Priority = priority;
     m_Thread.UpdatePriority(priority);
-    m_AppliedPlatformPriority = m_Thread.defaultPriority;
 }
 
 bool Thread::SleepDuration(double seconds, long& wholeSeconds, long& nanoseconds) {
@@ -113,7 +112,6 @@ bool PlatformThread::Create(Thread* thread, uint32_t stackSize, int processor) {
     sched_param param{};
     if (pthread_getschedparam(handle, &policy, &param) == 0)
         defaultPriority = param.sched_priority;
-    thread->m_AppliedPlatformPriority = defaultPriority;
     if (thread->m_Priority != Thread::kNormalPriority)
         UpdatePriority(thread->m_Priority);
     return true;

@@ -58,8 +58,6 @@ public:
     void SetName(const char* name) { m_Name = name; }
     const char* GetName() const { return m_Name; }
     void* GetUserData() const { return m_UserData; }
-    // The scheduling priority the platform gave (or was asked to give) the thread.
-    int GetAppliedPlatformPriority() const { return m_AppliedPlatformPriority; }
 
     // Suspends the calling thread (microsecond resolution; negative returns at once).
     static void Sleep(double seconds);
@@ -79,5 +77,4 @@ private:
     std::atomic<bool> m_QuitRequested{false};
     int32_t m_Priority = kNormalPriority;
     const char* m_Name = nullptr;
-    int m_AppliedPlatformPriority = 0;
 };

@@ -126,6 +126,32 @@ void ThreadedStreamBuffer::Destroy() {
     m_ReaderWaitSeconds = 0.0;
     m_WriterWaitSeconds = 0.0;
     m_OwnsBuffer = false;
+    FreeScratch(m_WriteScratch);
+    FreeScratch(m_ReadScratch);
+}
+
+void* ThreadedStreamBuffer::ZeroedScratch(Scratch& scratch, uint32_t size) {
+    if (scratch.bytes == nullptr || size > scratch.size) {
+        void* grown = ReallocWithLabel(scratch.bytes, size != 0 ? size : 1, 16, kMemUtility, 0,
+                                       __FILE__, __LINE__);
+        if (grown == nullptr) {
+            // The caller is about to touch size bytes and there is nowhere to put them: stopping
+            // with the report beats writing through a null pointer.
+            LogMessage("ThreadedStreamBuffer: no memory for a scratch block", 0, "", __LINE__,
+                       kLogModeError);
+            std::abort();
+        }
+        scratch.bytes = static_cast<uint8_t*>(grown);
+        scratch.size = size;
+    }
+    std::memset(scratch.bytes, 0, size);
+    return scratch.bytes;
+}
+
+void ThreadedStreamBuffer::FreeScratch(Scratch& scratch) {
+    if (scratch.bytes != nullptr)
+        FreeWithLabel(scratch.bytes, kMemUtility);
+    scratch = Scratch{};
 }
 
 uint32_t ThreadedStreamBuffer::GetDataSize() const {
@@ -165,29 +191,40 @@ void ThreadedStreamBuffer::StopOnReservationLargerThanRing(uint32_t end) const {
     std::abort();
 }
 
-void ThreadedStreamBuffer::GetWriteDataPointer(uint32_t& start, uint32_t& end) {
+bool ThreadedStreamBuffer::GetWriteDataPointer(uint32_t& start, uint32_t& end) {
     if (m_Mode == kModeGrowable) {
-        uint32_t newSize = m_Size;
-        while (end > newSize) {
-            uint32_t want = end - start;
-            newSize += want > m_GrowStep ? want : m_GrowStep;
+        if (end <= m_Size) {
+            m_Writer->limit = m_Size;
+            return true;
         }
-        void* grown = ReallocWithLabel(m_OwnsBuffer ? m_Buffer : nullptr, newSize, 16, kMemUtility,
-                                       0, __FILE__, __LINE__);
-        if (grown == nullptr) {
-            start = end = 0; // reported by the memory manager
-            return;
+        // Whole steps of the larger of the reservation and the grow step: an aligned start may
+        // lie past the old end, so one step may fall short of end. Counted in 64 bits, since
+        // the 32-bit positions cannot address a buffer past 4 GiB.
+        const uint64_t want = end - start;
+        const uint64_t step = want > m_GrowStep ? want : m_GrowStep;
+        const uint64_t steps = (uint64_t(end) - m_Size + step - 1) / step;
+        const uint64_t newSize = m_Size + steps * step;
+        if (newSize > UINT32_MAX) {
+            LogMessage(FormatString("ThreadedStreamBuffer: cannot grow past 4 GiB for a "
+                                    "reservation ending at %u",
+                                    unsigned(end)),
+                       0, "", __LINE__, kLogModeError);
+            return false;
         }
+        void* grown = ReallocWithLabel(m_OwnsBuffer ? m_Buffer : nullptr, size_t(newSize), 16,
+                                       kMemUtility, 0, __FILE__, __LINE__);
+        if (grown == nullptr)
+            return false; // reported by the memory manager; the old block is still ours
         m_Buffer = static_cast<uint8_t*>(grown);
         m_OwnsBuffer = true;
-        m_Size = newSize;
+        m_Size = uint32_t(newSize);
         m_Writer->limit = m_Size;
-        return;
+        return true;
     }
     if (m_Mutex == nullptr) {
         LogMessage("ThreadedStreamBuffer: no room to write in a read-only buffer", 0, "", __LINE__,
                    kLogModeError);
-        return;
+        return false;
     }
     m_Mutex->Lock();
     if (end > m_Size) {
@@ -217,6 +254,7 @@ void ThreadedStreamBuffer::GetWriteDataPointer(uint32_t& start, uint32_t& end) {
         m_Mutex->Lock();
     }
     m_Mutex->Unlock();
+    return true;
 }
 
 void ThreadedStreamBuffer::WriteSubmitData() {
@@ -235,19 +273,15 @@ void ThreadedStreamBuffer::WriteSubmitData() {
     WakeReader();
 }
 
-void ThreadedStreamBuffer::GetReadDataPointer(uint32_t& start, uint32_t& end) {
+bool ThreadedStreamBuffer::GetReadDataPointer(uint32_t& start, uint32_t& end) {
     if (m_Mutex == nullptr) {
         if (end <= m_Size) {
             m_Reader->limit = m_Size;
-            return;
+            return true;
         }
-        // Reading past the end of a single-threaded buffer: report and read from the start
-        // rather than outside the buffer.
         LogMessage("ThreadedStreamBuffer: read past the end of the buffer", 0, "", __LINE__,
                    kLogModeError);
-        end -= start;
-        start = 0;
-        return;
+        return false;
     }
     m_Mutex->Lock();
     if (end > m_Size) {
@@ -277,6 +311,7 @@ void ThreadedStreamBuffer::GetReadDataPointer(uint32_t& start, uint32_t& end) {
         m_Mutex->Lock();
     }
     m_Mutex->Unlock();
+    return true;
 }
 
 void ThreadedStreamBuffer::ReadReleaseData() {
@@ -315,10 +350,10 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, uint32_t size, u
         uint32_t length = size - offset < chunkSize ? size - offset : chunkSize;
         uint32_t start = AlignUp(m_Writer->position, alignment);
         uint32_t end = AlignUp(start + length, alignment);
-        if (end > m_Writer->limit)
-            GetWriteDataPointer(start, end);
-        std::memcpy(m_Buffer + start, bytes + offset, length);
-        m_Writer->position = end;
+        if (end <= m_Writer->limit || GetWriteDataPointer(start, end)) {
+            std::memcpy(m_Buffer + start, bytes + offset, length);
+            m_Writer->position = end;
+        }
         WriteValueType<uint32_t>(kStreamingMarker);
         WriteSubmitData();
     }
@@ -333,11 +368,13 @@ void ThreadedStreamBuffer::ReadStreamingData(void* destination, uint32_t size, u
         uint32_t length = size - offset < chunkSize ? size - offset : chunkSize;
         uint32_t start = AlignUp(m_Reader->position, alignment);
         uint32_t end = AlignUp(start + length, alignment);
-        if (end > m_Reader->limit)
-            GetReadDataPointer(start, end);
-        if (bytes != nullptr)
-            std::memcpy(bytes + offset, m_Buffer + start, length);
-        m_Reader->position = end;
+        if (end <= m_Reader->limit || GetReadDataPointer(start, end)) {
+            if (bytes != nullptr)
+                std::memcpy(bytes + offset, m_Buffer + start, length);
+            m_Reader->position = end;
+        } else if (bytes != nullptr) {
+            std::memset(bytes + offset, 0, length); // a chunk that is not there reads as zeros
+        }
         ReadValueType<uint32_t>(); // the marker, not checked
         ReadReleaseData();
     }

@@ -50,8 +50,9 @@ public:
     uint32_t GetBufferSize() const { return m_Size; }
     Mode GetMode() const { return m_Mode; }
 
-    // Writer side.
-    void GetWriteDataPointer(uint32_t& start, uint32_t& end);
+    // Writer side. The slow path answers false when it cannot give [start, end): a buffer
+    // that can neither grow nor wait, or a growth that failed (both reported).
+    bool GetWriteDataPointer(uint32_t& start, uint32_t& end);
     void WriteSubmitData();
     void WriteStreamingData(const void* data, uint32_t size, uint32_t alignment = 4,
                             uint32_t chunkSize = 4096);
@@ -59,18 +60,20 @@ public:
         void* dst = ReserveWrite(sizeof(T), alignment);
         std::memcpy(dst, &value, sizeof(T));
     }
-    // Reserves n bytes aligned to alignment and returns where to write them.
+    // Reserves n bytes aligned to alignment and returns where to write them. When the slow path
+    // fails the bytes go to a scratch block and the position stays.
     void* ReserveWrite(uint32_t size, uint32_t alignment = 4) {
         uint32_t start = AlignUp(m_Writer->position, alignment);
         uint32_t end = start + size;
-        if (end > m_Writer->limit)
-            GetWriteDataPointer(start, end);
+        if (end > m_Writer->limit && !GetWriteDataPointer(start, end))
+            return ZeroedScratch(m_WriteScratch, size);
         m_Writer->position = end;
         return m_Buffer + start;
     }
 
-    // Reader side.
-    void GetReadDataPointer(uint32_t& start, uint32_t& end);
+    // Reader side. The slow path answers false for a read past the end of a single-threaded
+    // buffer (reported).
+    bool GetReadDataPointer(uint32_t& start, uint32_t& end);
     void ReadReleaseData();
     void ReadStreamingData(void* destination, uint32_t size, uint32_t alignment = 4,
                            uint32_t chunkSize = 4096);
@@ -79,11 +82,12 @@ public:
         std::memcpy(&value, ReserveRead(sizeof(T), alignment), sizeof(T));
         return value;
     }
+    // A read the slow path cannot give reads zeros and leaves the position.
     const void* ReserveRead(uint32_t size, uint32_t alignment = 4) {
         uint32_t start = AlignUp(m_Reader->position, alignment);
         uint32_t end = start + size;
-        if (end > m_Reader->limit)
-            GetReadDataPointer(start, end);
+        if (end > m_Reader->limit && !GetReadDataPointer(start, end))
+            return ZeroedScratch(m_ReadScratch, size);
         m_Reader->position = end;
         return m_Buffer + start;
     }
@@ -101,6 +105,15 @@ public:
     }
 
 private:
+    // Owned memory handed out in place of a reservation the buffer cannot give, one per side
+    // (the sides may be different threads); valid until that side's next reservation.
+    struct Scratch {
+        uint8_t* bytes = nullptr;
+        uint32_t size = 0;
+    };
+    void* ZeroedScratch(Scratch& scratch, uint32_t size);
+    void FreeScratch(Scratch& scratch);
+
     void CreateSyncObjects();
     void ZeroHeaders();
     uint32_t ReaderLimitFromWriter() const;
@@ -123,4 +136,6 @@ private:
     double m_ReaderWaitSeconds = 0.0;
     double m_WriterWaitSeconds = 0.0;
     bool m_OwnsBuffer = false;
+    Scratch m_WriteScratch;
+    Scratch m_ReadScratch;
 };

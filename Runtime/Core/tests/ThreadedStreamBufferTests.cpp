@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Core/Threads/ThreadedStreamBuffer.h"
+#include "TestLogCapture.h"
 
 namespace {
 
@@ -78,6 +79,92 @@ TEST(ThreadedStreamBuffer, RingOverCallerBlockUsesItsHeaders) {
     std::memcpy(&writerPublished, block.data() + 20 + 12, 4);
     EXPECT_EQ(writerPublished, 4u);
     EXPECT_EQ(buffer.ReadValueType<uint32_t>(), 7u);
+}
+
+int StreamBufferReports(const LogCapture& capture) {
+    int count = 0;
+    for (const CapturedReport& report : capture.Reports())
+        count += report.message.find("ThreadedStreamBuffer:") != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// A buffer that can neither grow nor wait hands out zeroed scratch memory and keeps its
+// positions: the caller's block stays untouched and nothing is read outside it.
+TEST(ThreadedStreamBuffer, ReservationTheSlowPathCannotGiveUsesZeroedScratch) {
+    struct Case {
+        const char* name;
+        bool readOnly; // CreateReadOnly over a block of blockSize bytes, else a fresh buffer
+        uint32_t blockSize;
+        bool write;
+        uint32_t size;
+        const char* report;
+    } cases[] = {
+        {"fresh buffer, write 4", false, 0, true, 4, "no room to write"},
+        {"read-only 8, write 4", true, 8, true, 4, "no room to write"},
+        {"read-only 4, read 8", true, 4, false, 8, "read past the end"},
+        {"fresh buffer, read 4", false, 0, false, 4, "read past the end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> block(c.blockSize, 0xAB);
+        ThreadedStreamBuffer buffer;
+        if (c.readOnly)
+            buffer.CreateReadOnly(block.data(), c.blockSize);
+        LogCapture capture;
+        if (c.write) {
+            auto* at = static_cast<uint8_t*>(buffer.ReserveWrite(c.size));
+            ASSERT_NE(at, nullptr);
+            std::memset(at, 0x5A, c.size);
+            EXPECT_EQ(buffer.WriterHeader().position, 0u);
+        } else {
+            const auto* at = static_cast<const uint8_t*>(buffer.ReserveRead(c.size));
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(std::vector<uint8_t>(at, at + c.size), std::vector<uint8_t>(c.size, 0));
+            EXPECT_EQ(buffer.ReaderHeader().position, 0u);
+        }
+        EXPECT_EQ(block, std::vector<uint8_t>(c.blockSize, 0xAB));
+        EXPECT_EQ(StreamBufferReports(capture), 1);
+        EXPECT_TRUE(capture.AnyReportContains(c.report));
+    }
+}
+
+TEST(ThreadedStreamBuffer, StreamingPastTheEndOfAReadOnlyBlockTouchesNothingOutside) {
+    std::vector<uint8_t> block(8, 0xAB);
+    ThreadedStreamBuffer buffer;
+    buffer.CreateReadOnly(block.data(), 8);
+    LogCapture capture;
+    const uint8_t payload[16] = {1, 2, 3};
+    buffer.WriteStreamingData(payload, sizeof payload);
+    EXPECT_EQ(block, std::vector<uint8_t>(8, 0xAB));
+    // The size word and the first 4 payload bytes are inside the block; the rest is not there
+    // and reads as zeros.
+    std::vector<uint8_t> got(16, 0xCD);
+    buffer.ReadStreamingData(got.data(), 16, 4, 4);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + 4),
+              std::vector<uint8_t>(block.begin() + 4, block.end()));
+    EXPECT_EQ(std::vector<uint8_t>(got.begin() + 4, got.end()), std::vector<uint8_t>(12, 0));
+    EXPECT_LE(buffer.ReaderHeader().position, 8u);
+    EXPECT_GT(StreamBufferReports(capture), 0);
+}
+
+// An aligned start past the old end needs more than one growth step; growth that the 32-bit
+// positions could not address is refused (reported) and leaves the buffer as it was.
+TEST(ThreadedStreamBuffer, GrowableGrowsInStepsAndRefusesPastFourGiB) {
+    ThreadedStreamBuffer buffer;
+    buffer.CreateGrowable(ThreadedStreamBuffer::kModeGrowable, 14);
+    std::memset(buffer.ReserveWrite(14, 1), 7, 14);
+    auto* at = static_cast<uint8_t*>(buffer.ReserveWrite(10000, 16));
+    EXPECT_EQ(at, buffer.GetBuffer() + 16);
+    EXPECT_GE(buffer.GetBufferSize(), 10016u);
+    EXPECT_EQ(buffer.GetBuffer()[13], 7);
+
+    LogCapture capture;
+    const uint32_t sizeBefore = buffer.GetBufferSize();
+    uint32_t start = 10016, end = 0xFFFFFFF4u;
+    EXPECT_FALSE(buffer.GetWriteDataPointer(start, end));
+    EXPECT_EQ(buffer.GetBufferSize(), sizeBefore);
+    EXPECT_EQ(buffer.WriterHeader().position, 10016u);
+    EXPECT_TRUE(capture.AnyReportContains("cannot grow past 4 GiB"));
 }
 
 struct Item {

@@ -25,6 +25,19 @@ TEST_F(BridgeTest, CheckAndAdjustArgumentCount) {
     EXPECT_EQ(ferrox::UnboxAs<std::int32_t>(result.Get()), 42);
 }
 
+TEST_F(BridgeTest, AdjustArgumentCountWithoutAMethodReportsAndKeepsTheArguments) {
+    ScriptingInvocation invocation; // the empty method
+    invocation.arguments.AddInt(21);
+    invocation.arguments.AddInt(5);
+    EXPECT_EQ(invocation.AdjustArgumentCount(), -1);
+    EXPECT_EQ(invocation.arguments.GetCount(), 2);
+    EXPECT_NE(invocation.arguments.GetArgumentPointer(1), nullptr);
+    EXPECT_FALSE(invocation.Check());
+    ASSERT_EQ(log->Logs().size(), 1u);
+    EXPECT_EQ(log->Logs()[0].message,
+              "AdjustArgumentCount: there is no method to fit the arguments to");
+}
+
 TEST_F(BridgeTest, InvokeReturnsTrueOnlyForATrueResult) {
     ferrox::ObjectRef callee = ferrox::NewObject(Class("Game", "Callee"));
     struct Case {

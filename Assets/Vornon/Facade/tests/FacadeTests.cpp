@@ -992,6 +992,65 @@ TEST_F(FacadeTest, DeviceLoginWithoutAConnectionReportsItsFailure) {
     EXPECT_EQ(VornonImpl::Instance()->loginType, LoginType::NONE);
 }
 
+// A device login failure that closes the connection is reported only once the connection it
+// came over is dropped or has been handed its disconnect: a caller that reconnects from the
+// report keeps the new connection, and no late event of the old one reaches anyone.
+TEST_F(FacadeTest, RetryFromADeviceLoginFailureKeepsTheNewConnection) {
+    int closedPort = 0;
+    {
+        EdgePeer gone;
+        closedPort = gone.Port();
+    }
+    for (bool failOverAnOpenConnection : {true, false}) {
+        SCOPED_TRACE(failOverAnOpenConnection ? "refused over an open connection"
+                                              : "refused while still connecting");
+        ResetWorld();
+        EdgePeer peer;
+        std::vector<std::string> told;
+        VornonImpl* facade = VornonImpl::Instance();
+        facade->InitVornon(
+            "com.maker.spyagency.ios", nullptr, nullptr,
+            [&](DisconnectReason, std::string description) { told.push_back(description); },
+            nullptr, "", "APP_STORE", true, true);
+        if (failOverAnOpenConnection) {
+            peer.PushFailureOnce("aspq", "aspp", "USER_NOT_FOUND", "refused");
+            facade->TestSetEdgeUri("127.0.0.1", peer.Port());
+            bool connected = false;
+            facade->Connect([&](bool ok) { connected = ok; });
+            ASSERT_TRUE(Pump([&] { return connected; }));
+            facade->session = "old-session"; // refused with an error that closes the connection
+        } else {
+            facade->TestSetEdgeUri("127.0.0.1", closedPort);
+            facade->Connect([](bool) {});
+        }
+        AuthenticatePlayerFlow* flow = facade->authenticatePlayerFlow.Get();
+        ASSERT_NE(flow, nullptr);
+        std::vector<bool> outcomes;
+        std::optional<bool> oldConnectionOpen;
+        bool reconnected = false;
+        flow->AuthenticateDevice([&](bool ok) {
+            outcomes.push_back(ok);
+            oldConnectionOpen = VornonClient::Instance()->IsConnected();
+            facade->TestSetEdgeUri("127.0.0.1", peer.Port());
+            facade->Connect([&](bool connected) { reconnected = connected; });
+        });
+        ASSERT_TRUE(Pump([&] { return reconnected; }));
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
+        EXPECT_EQ(oldConnectionOpen, std::optional<bool>(false));
+        // The new connection carries a whole login after the old one's events have all been
+        // processed.
+        facade->session.clear();
+        std::vector<bool> retried;
+        flow->AuthenticateDevice([&](bool ok) { retried.push_back(ok); });
+        ASSERT_TRUE(Pump([&] { return !retried.empty(); }));
+        EXPECT_EQ(retried, std::vector<bool>{true});
+        EXPECT_TRUE(VornonClient::Instance()->IsConnected());
+        EXPECT_EQ(outcomes, std::vector<bool>{false});
+        EXPECT_TRUE(told.empty());
+    }
+    Init(""); // no handler left pointing into this test
+}
+
 TEST_F(FacadeTest, LogoutThatRaisesReportsItAndAnswersFalse) {
     EdgePeer peer;
     FakeFacebook facebook;

@@ -86,8 +86,9 @@ void Camera::RegisterClass() {
 }
 
 void Camera::InitializeClass() {
-    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnCameraTransformChanged,
-                           kMessageParamInt);
+    // Declared without a type: the camera reads nothing from the argument.
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged,
+                           &OnCameraTransformChanged);
     RegisterRenamedField("Camera", "is ortho graphic", "orthographic");
 }
 

@@ -525,8 +525,8 @@ void Light::RegisterClass() {
 }
 
 void Light::InitializeClass() {
-    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnLightTransformChanged,
-                           kMessageParamInt);
+    // Declared without a type: the light reads nothing from the argument.
+    RegisterMessageHandler(kClassID, EngineMessages::kOnTransformChanged, &OnLightTransformChanged);
 }
 
 void RegisterLightClasses() {

@@ -344,7 +344,7 @@ void OnRendererMeshDeleted(Object* receiver, int, MessageData&) {
 
 void ParticleSystemRenderer::InitializeClass() {
     RegisterMessageHandler(kClassID, EngineMessages::kOnDidModifyMeshDelete, &OnRendererMeshDeleted,
-                           kMessageParamNone);
+                           ClassID_Mesh);
 }
 
 void ParticleSystemRenderer::BuildMeshCache() {

@@ -4,7 +4,9 @@
 #include "Camera/Camera.h"
 #include "Camera/CameraModule.h"
 #include "Camera/RenderManager.h"
+#include "Core/BaseObject/EngineMessages.h"
 #include "Core/BaseObject/GameObject.h"
+#include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
@@ -686,6 +688,28 @@ TEST_F(ParticleRendererTest, SerializedFormRoundTripsEveryField) {
                 std::memcmp(bytes.data() + at, expected, sizeof(expected)) == 0;
     }
     EXPECT_TRUE(found);
+}
+
+// The mesh and transform messages reach the classes that take them: a handler declared with a
+// type other than its message's would be switched off at start.
+TEST_F(ParticleRendererTest, TheParticleAndCameraClassesHearTheirMessages) {
+    using namespace EngineMessages;
+    const MessageHandlerRegistry& registry = GetMessageHandlerRegistry();
+    struct Case {
+        int classID;
+        const MessageIdentifier* message;
+        bool handled;
+    };
+    const Case cases[] = {
+        {ParticleSystemRenderer::kClassID, &kOnDidModifyMeshDelete, true},
+        {ParticleSystemRenderer::kClassID, &kOnDidModifyMesh, false},
+        {ParticleSystem::kClassID, &kOnDidModifyMeshDelete, true},
+        {ParticleSystem::kClassID, &kOnDidModifyMesh, true},
+        {Camera::kClassID, &kOnTransformChanged, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(registry.HasMessageCallback(c.classID, c.message->messageID), c.handled)
+            << c.classID << " " << c.message->messageName;
 }
 
 } // namespace

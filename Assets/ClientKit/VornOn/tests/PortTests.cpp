@@ -182,6 +182,26 @@ TEST_F(PortTest, ADisconnectClearsTheFlagAndAuthenticatesAgain) {
     EXPECT_EQ(s_Authenticated, 2);
 }
 
+// A disconnect while a cycle is still in its delay ends that cycle and starts a new one with the
+// full delay again: no login at the moment the first cycle's delay would have ended.
+TEST_F(PortTest, ADisconnectDuringACycleStartsANewOneAfterTheDelay) {
+    PreparePort();
+    const ferrox::Ref<UI::GameActions::ActionSequence> first = port->_authenticationOpp;
+    ASSERT_TRUE(first);
+    Frame(0.5f);
+    port->HandleVornonDisconnect(Vornon::DisconnectReason::ServerDisconnected, "gone");
+    EXPECT_EQ(first->actionState(), UI::GameActions::ActionState::Terminated);
+    ASSERT_TRUE(port->_authenticationOpp);
+    EXPECT_NE(port->_authenticationOpp.Get(), first.Get());
+    Frame(0.5f);
+    EXPECT_EQ(LoginCalls(), 0);
+    EXPECT_FALSE(port->Authenticated());
+    Frame(0.5f);
+    EXPECT_EQ(LoginCalls(), 1);
+    ASSERT_TRUE(PumpUntil([this] { return port->Authenticated(); }));
+    EXPECT_FALSE(port->_authenticationOpp);
+}
+
 class RecordingHandler final : public Diagnostics::HandlerBase {
 public:
     void Emit(const Diagnostics::LogRecord& record) override {

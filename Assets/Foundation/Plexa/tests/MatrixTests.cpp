@@ -67,6 +67,22 @@ TEST_F(MatrixTest, SizesAndCopies) {
     EXPECT_EQ(m.GetSize().GetColumnCount(), 2);
     Array2D<std::int32_t> small(1, 1);
     EXPECT_THROW(m.CopyTo(small), ferrox::ScriptException);
+    // A matrix without row lists has no size to take.
+    Matrix<std::int32_t> noRows(0, 3);
+    EXPECT_THROW(noRows.UpdateSize(), ferrox::ScriptException);
+    EXPECT_EQ(noRows.GetSize().GetColumnCount(), 3);
+}
+
+// A row or column sequence starts again from the first element each time it is walked.
+TEST_F(MatrixTest, SequencesCanBeWalkedAgain) {
+    MatrixOrigin<std::int32_t> m(2, 2);
+    auto column = m.GetRows(1);
+    EXPECT_EQ(Ints(column), (std::vector<std::int32_t>{0, 0}));
+    m.set_Item(0, 1, 5);
+    EXPECT_EQ(Ints(column), (std::vector<std::int32_t>{5, 0}));
+    auto row = m.GetColumns(0);
+    EXPECT_EQ(Ints(row), (std::vector<std::int32_t>{0, 5}));
+    EXPECT_EQ(Ints(row), (std::vector<std::int32_t>{0, 5}));
 }
 
 // A size with a negative count passes the size check (rows + cols > 0): the matrix has no cells,

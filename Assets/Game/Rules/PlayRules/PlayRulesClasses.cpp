@@ -64,9 +64,7 @@ ferrox::Ref<PlayerClassState>
 PlayRules::AddPlayerClass(const ferrox::Ref<PlayerClassRef>& classRef) {
     if (ferrox::Ref<PlayerClassState> existing = GetPlayerClassState(classRef.Get()))
         return existing;
-    ferrox::Ref<PlayerClassState> state = ferrox::New<PlayerClassState>();
-    state->playerClassRef = classRef;
-    state->grantedXP = 0;
+    ferrox::Ref<PlayerClassState> state = PlayerClassState::New(classRef);
     S().playerClasses->Add(state);
     return state;
 }
@@ -278,8 +276,7 @@ void PlayRules::UpgradePlayerClassAbility(const ferrox::Ref<PlayerClassAbilityRe
             return info;
         });
     if (!state) {
-        state = ferrox::New<PlayerClassAbilityState>();
-        state->abilityRef = abilityRef;
+        state = PlayerClassAbilityState::New(abilityRef);
         S().playerClassAbilities->Add(state);
     }
     if (instant) {
@@ -313,8 +310,7 @@ void PlayRules::SetPlayerClassAbilityUpgrade(ferrox::Ref<PlayerClassAbilityUpgra
         GetPlayerClassAbilityState(upgrade->abilityRef.Get());
     // The purchase always makes the state first; one loaded without it still gets its level.
     if (!state) {
-        state = ferrox::New<PlayerClassAbilityState>();
-        state->abilityRef = upgrade->abilityRef;
+        state = PlayerClassAbilityState::New(upgrade->abilityRef);
         S().playerClassAbilities->Add(state);
     }
     state->upgrade = std::move(upgrade);

@@ -208,11 +208,7 @@ void PlayRules::InitPlayerClassStates() {
     if (s.playerClasses->Count() > 0)
         return;
     for (const auto& cls : AllOf<R::PlayerClasses::PlayerClassRef>()) {
-        ferrox::Ref<State::PlayerClasses::PlayerClassState> entry =
-            ferrox::New<State::PlayerClasses::PlayerClassState>();
-        entry->playerClassRef = cls;
-        entry->grantedXP = 0;
-        s.playerClasses->Add(entry);
+        s.playerClasses->Add(State::PlayerClasses::PlayerClassState::New(cls));
     }
     s.activePlayerClassRef = GetRandomPlayerClass(true);
 }

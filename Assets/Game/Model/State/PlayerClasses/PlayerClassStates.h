@@ -16,6 +16,9 @@ class PlayerClassState final : public System::Object {
 public:
     VORN_PLAYERCLASSSTATE_FIELDS(FERROX_DECLARE_FIELD)
     PlayerClassState() = default;
+    // The state of a class the player now owns: no XP granted yet.
+    static ferrox::Ref<PlayerClassState>
+    New(ferrox::Ref<Reference::PlayerClasses::PlayerClassRef> playerClassRef);
 };
 
 #define VORN_PLAYERCLASSABILITYSTATE_FIELDS(F)                                                     \
@@ -29,6 +32,9 @@ class PlayerClassAbilityState final : public System::Object {
 public:
     VORN_PLAYERCLASSABILITYSTATE_FIELDS(FERROX_DECLARE_FIELD)
     PlayerClassAbilityState() = default;
+    // The state of an ability with no upgrade bought yet.
+    static ferrox::Ref<PlayerClassAbilityState>
+    New(ferrox::Ref<Reference::PlayerClasses::PlayerClassAbilityRef> abilityRef);
 };
 
 void RegisterPlayerClassStateClasses(ferrox::Image& image);

@@ -101,6 +101,13 @@ TEST_F(RuleOperationTest, LeaderboardBandsAndClassRecords) {
     owned->playerClassRef = reference->Get<Reference::PlayerClasses::PlayerClassRef>(S("pc"));
     owned->grantedXP = 120;
     EXPECT_EQ(ToJson(owned), "{\"playerClassRef\":\"@pc\",\"grantedXP\":120}");
+    // The constructors with a reference set it and leave the rest at their defaults.
+    auto made = PlayerClasses::PlayerClassState::New(owned->playerClassRef);
+    EXPECT_EQ(ToJson(made), "{\"playerClassRef\":\"@pc\",\"grantedXP\":0}");
+    auto abilityRef = ferrox::New<Reference::PlayerClasses::PlayerClassAbilityRef>();
+    abilityRef->id = S("ab");
+    auto ability = PlayerClasses::PlayerClassAbilityState::New(abilityRef);
+    EXPECT_EQ(ToJson(ability), "{\"abilityRef\":\"@ab\",\"upgrade\":null}");
 }
 
 ferrox::Ref<Objectives::ObjectiveState> Finished(ferrox::Ref<Objectives::ObjectiveState> state,

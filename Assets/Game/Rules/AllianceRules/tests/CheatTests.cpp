@@ -38,6 +38,8 @@ TEST_F(CheatTest, AllianceCheatsChangeTheStateWithinBounds) {
     w.alliance->CheatZeroBattlePoints();
     EXPECT_EQ(w.alliance->CheatELO(std::numeric_limits<std::int32_t>::min()), 0);
     EXPECT_EQ(w.alliance->CheatELO(800), 800);
+    // An amount of 0 leaves a figure that is not negative as it is.
+    EXPECT_EQ(w.alliance->CheatELO(0), 800);
     // The season cheat is a one-shot request the next season sync answers.
     w.alliance->CheatSeason();
     EXPECT_TRUE(w.A().allianceSeasonState->cheatReward);

@@ -124,25 +124,37 @@ void ConvertIntegerToFloatImage(PixelBlitDesc& dst, const PixelBlitDesc& srcIn) 
             }
             const uint8_t a = ReadByteChannel(p, sf, PixelFormatDesc::kAlpha, sf.alphaMask);
             if (dst.format.IsLuminance()) {
-                const float lum = r * inv * 0.299f + (b * inv * 0.114f + g * inv * 0.587f);
+                const float lum = r / 255.0f * 0.299f + (b / 255.0f * 0.114f + g / 255.0f * 0.587f);
                 out.Write(drow, x, dst.format.blueMask, lum);
+                out.Write(drow, x, dst.format.alphaMask, a / 255.0f);
             } else {
                 out.Write(drow, x, dst.format.redMask, r * inv);
                 out.Write(drow, x, dst.format.greenMask, g * inv);
                 out.Write(drow, x, dst.format.blueMask, b * inv);
+                out.Write(drow, x, dst.format.alphaMask, a * inv);
             }
-            out.Write(drow, x, dst.format.alphaMask, a * inv);
         }
     }
     delete scratch;
 }
 
+// truncate(v x 255 + 0.5) kept to its low byte. A value that is not a number or lies outside
+// the 32-bit range gives 0, as the processor's truncation does: the cast itself would be
+// undefined there.
+uint8_t TruncateToByte(float v) {
+    const float scaled = v * 255.0f + 0.5f;
+    if (!(scaled > -2147483648.0f && scaled < 2147483648.0f))
+        return 0;
+    return static_cast<uint8_t>(static_cast<int32_t>(scaled));
+}
+
+// Clamped to [0, 1] first; a value that is not a number gives 0.
 uint8_t ClampToByte(float v) {
-    if (v < 0.0f)
+    if (!(v >= 0.0f))
         return 0;
     if (v > 1.0f)
         return 255;
-    return static_cast<uint8_t>(static_cast<int>(v * 255.0f + 0.5f));
+    return TruncateToByte(v);
 }
 
 void ConvertFloatToIntegerImage(PixelBlitDesc& dstIn, const PixelBlitDesc& src) {
@@ -165,10 +177,8 @@ void ConvertFloatToIntegerImage(PixelBlitDesc& dstIn, const PixelBlitDesc& src) 
             uint8_t r, g, b, a;
             if (src.format.IsLuminance()) {
                 // Luminance and alpha are rounded without clamping.
-                r = g = b = static_cast<uint8_t>(static_cast<int>(
-                    in.Read(srow, x, src.format.blueMask, 255.0f) * 255.0f + 0.5f));
-                a = static_cast<uint8_t>(static_cast<int>(
-                    in.Read(srow, x, src.format.alphaMask, 255.0f) * 255.0f + 0.5f));
+                r = g = b = TruncateToByte(in.Read(srow, x, src.format.blueMask, 255.0f));
+                a = TruncateToByte(in.Read(srow, x, src.format.alphaMask, 255.0f));
             } else {
                 r = ClampToByte(in.Read(srow, x, src.format.redMask, 255.0f));
                 g = ClampToByte(in.Read(srow, x, src.format.greenMask, 255.0f));
@@ -293,6 +303,9 @@ void BilinearBlitFloat(PixelBlitDesc& dst, const PixelBlitDesc& src) {
 } // namespace
 
 const HalfConversionTables& GetHalfConversionTables() {
+    // Another unit's static initialisation may convert before this one's has run.
+    if (!g_HalfTables.ready)
+        InitHalfConversionTables();
     return g_HalfTables;
 }
 
@@ -325,6 +338,7 @@ void InitHalfConversionTables() {
             entry = static_cast<uint16_t>(((exponent - 112) << 10) | ((i & 0x100u) ? 0x8000u : 0u));
         g_HalfTables.exponentToHalf[i] = entry;
     }
+    g_HalfTables.ready = true;
 }
 
 uint16_t FloatToHalfSlow(uint32_t f) {

@@ -9,6 +9,7 @@
 struct HalfConversionTables {
     uint32_t halfToFloat[65536];
     uint16_t exponentToHalf[512];
+    bool ready; // both tables are built
 };
 
 const HalfConversionTables& GetHalfConversionTables();

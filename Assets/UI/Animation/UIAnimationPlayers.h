@@ -257,6 +257,7 @@ class UIAnimationFrameByFrame final : public UIAnimation {
     FERROX_CLASS(UIAnimationFrameByFrame, UIAnimation)
 public:
     VORN_UIANIMATIONFRAMEBYFRAME_FIELDS(FERROX_DECLARE_FIELD)
+    using Frame = UIAnimationFrame;
     void ToggleFrame(std::int32_t i, bool toggle);
 
 protected:

@@ -39,6 +39,12 @@ bool EventDelegate::get_isValid() {
     return OndraEngine::IsAlive(mTarget) && mMethodName && mMethodName->GetLength() > 0;
 }
 
+void EventDelegate::Clear() {
+    mCachedCallback = nullptr;
+    mTarget = nullptr;
+    mMethodName = nullptr;
+}
+
 bool EventDelegate::Execute() {
     if (ferrox::Ref<EventCallback> callback = mCachedCallback) {
         callback->Invoke();

@@ -39,6 +39,9 @@ public:
     bool get_isValid();
     // Runs the callback (or the named method); false when there is nothing to run.
     bool Execute();
+    // Forgets the callback, target and method: the delegate runs nothing from then on, also
+    // from a copy of its list that a run in progress holds.
+    void Clear();
     // Same callback (same function on the same object), or same target and method name.
     bool Matches(EventDelegate* other) const;
 

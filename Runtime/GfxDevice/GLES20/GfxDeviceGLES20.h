@@ -346,6 +346,9 @@ protected:
     void ResetBuiltinFixedFunctionValues();
     void RefreshTexGenMasks(int unit);
     void DiscardSurfaces(bool color, bool depth, bool stencil);
+    // The same for the framebuffer bound to `target` (its name given: 0 is the display's).
+    void DiscardAttachments(unsigned target, unsigned framebuffer, bool color, bool depth,
+                            bool stencil);
     void DestroyFramebuffersUsing(const RenderSurfaceGLES* surface);
     // With APPLE multisampling and a multisampled bound colour target: resolves it into a
     // new single-sample surface, leaves that surface's framebuffer bound and returns it (the

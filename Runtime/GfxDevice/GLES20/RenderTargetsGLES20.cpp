@@ -208,6 +208,13 @@ void GfxDeviceGLES20::DiscardSurfaces(bool color, bool depth, bool stencil) {
         return;
     GLint bound = 0;
     gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    DiscardAttachments(GL_FRAMEBUFFER, unsigned(bound), color, depth, stencil);
+}
+
+void GfxDeviceGLES20::DiscardAttachments(unsigned target, unsigned bound, bool color, bool depth,
+                                         bool stencil) {
+    if (!gGraphicsCaps.hasDiscardFramebuffer || gGlDiscardFramebufferEXT == nullptr)
+        return;
     GLenum attachments[3];
     int count = 0;
     if (color)
@@ -217,7 +224,7 @@ void GfxDeviceGLES20::DiscardSurfaces(bool color, bool depth, bool stencil) {
     if (stencil)
         attachments[count++] = bound == 0 ? GL_STENCIL_EXT : GL_STENCIL_ATTACHMENT;
     if (count > 0)
-        gGlDiscardFramebufferEXT(GL_FRAMEBUFFER, count, attachments);
+        gGlDiscardFramebufferEXT(target, count, attachments);
 }
 
 void GfxDeviceGLES20::SetRenderTargets(int count, RenderSurfaceHandle* colors,
@@ -502,7 +509,8 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
         ONDRA_WARNING("RenderTexture: Resolving NULL buffers.");
         return;
     }
-    if (!gGLESCaps->hasAppleMultisample)
+    if (!gGLESCaps->hasAppleMultisample ||
+        gGLESExt->glResolveMultisampleFramebufferAPPLE == nullptr)
         return;
     if (m_Bound.depth != nullptr && m_Bound.depth->shouldDiscard)
         DiscardSurfaces(false, true, true);
@@ -514,9 +522,13 @@ void GfxDeviceGLES20::ResolveColorSurface(RenderSurfaceHandle sourceHandle,
     gGL.glBindFramebuffer(GL_DRAW_FRAMEBUFFER_APPLE, FramebufferForSet(set));
     gGL.glBindFramebuffer(GL_READ_FRAMEBUFFER_APPLE, GLuint(previous));
     gGLESExt->glResolveMultisampleFramebufferAPPLE();
-    DiscardSurfaces(true, false, false);
+    // The multisampled source is no longer needed; the resolved destination is kept.
+    DiscardAttachments(GL_READ_FRAMEBUFFER_APPLE, unsigned(previous), true, false, false);
     if (m_Bound.colors[0] != nullptr)
         m_Bound.colors[0]->shouldDiscard = false;
+    // The device still counts the source's target as bound: draws go on there, not into the
+    // destination.
+    gGL.glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 }
 
 RenderSurfaceGLES* GfxDeviceGLES20::ResolveBoundTargetForRead(unsigned boundFramebuffer) {

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -132,6 +133,19 @@ TEST(FloatBlit, IntegerToFloatAndBack) {
     Image r565(1, 1, kTexFormatRGB565);
     r565.BlitImage(argbFloat);
     EXPECT_EQ(Read<uint16_t>(r565, 1)[0], 0xF810);
+}
+
+// Float render targets can hold values that are not numbers (and huge ones): they become byte 0
+// (NaN, as the processor's truncation gives) or the clamped end, never an undefined cast.
+TEST(FloatBlit, FloatsThatAreNotNumbersWriteZeroBytes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float values[4] = {nan, inf, -inf, 3.0e38f}; // A, R, G, B
+    Image argbFloat(1, 1, kTexFormatARGBFloat);
+    std::memcpy(argbFloat.GetImageData(), values, 16);
+    Image bytes(1, 1, kTexFormatRGBA32);
+    bytes.BlitImage(argbFloat);
+    EXPECT_EQ(Read<uint8_t>(bytes, 4), (std::vector<uint8_t>{255, 0, 255, 0}));
 }
 
 TEST(FloatBlit, FloatHalfCopies) {

@@ -205,4 +205,46 @@ TEST_F(MultisampledReadbackTest, WholeGrabsResolveStraightPartialOnesThroughATem
     device->DestroyRenderSurface(part);
 }
 
+// Records what the device discards (the software driver's discard would hide nothing).
+struct DiscardFake {
+    struct Call {
+        GLenum target;
+        std::vector<GLenum> attachments;
+    };
+    static std::vector<Call>& Calls() {
+        static std::vector<Call> calls;
+        return calls;
+    }
+    static void GL_APIENTRY Discard(GLenum target, GLsizei count, const GLenum* attachments) {
+        Calls().push_back({target, std::vector<GLenum>(attachments, attachments + count)});
+    }
+};
+
+TEST_F(MultisampledReadbackTest, AResolveDiscardsTheSourceAndLeavesItsTargetBound) {
+    const auto savedDiscard = gGlDiscardFramebufferEXT;
+    const bool savedHasDiscard = gGraphicsCaps.hasDiscardFramebuffer;
+    gGlDiscardFramebufferEXT = &DiscardFake::Discard;
+    gGraphicsCaps.hasDiscardFramebuffer = true;
+    DiscardFake::Calls().clear();
+    GLint before = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &before);
+    ASSERT_NE(before, 0);
+    const TextureID texture = device->CreateTextureID();
+    RenderSurfaceHandle destination =
+        device->CreateRenderColorSurface(texture, kSize, kSize, 1, 0, 2, 0, 0);
+    device->ResolveColorSurface(color, destination);
+    EXPECT_EQ(AppleResolveFake::Calls(), 1);
+    ASSERT_EQ(DiscardFake::Calls().size(), 1u);
+    EXPECT_EQ(DiscardFake::Calls()[0].target, GLenum(GL_READ_FRAMEBUFFER_APPLE));
+    EXPECT_EQ(DiscardFake::Calls()[0].attachments, std::vector<GLenum>{GL_COLOR_ATTACHMENT0});
+    GLint after = 0;
+    gGL.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(TexturePixel(texture, 2, 2), Expected(2));
+    EXPECT_EQ(TexturePixel(texture, 12, 2), Expected(12));
+    gGlDiscardFramebufferEXT = savedDiscard;
+    gGraphicsCaps.hasDiscardFramebuffer = savedHasDiscard;
+    device->DestroyRenderSurface(destination);
+}
+
 } // namespace

@@ -85,6 +85,8 @@ void UIButtonToCommandBinding::Dispose() {
     if (!_eventDelegate)
         return;
     EventDelegate::Remove(_button->OnClickList().Get(), _eventDelegate.Get());
+    // Cleared too: a click already running holds a copy of the list with this delegate in it.
+    _eventDelegate->Clear();
     _eventDelegate = nullptr;
     if (m_CanExecute)
         m_CanExecute->remove_onValueChanged(
@@ -305,22 +307,22 @@ std::optional<std::int32_t> ParseOptionalInteger(System::String* text) {
 }
 
 ferrox::Ref<UIInputBinding<ferrox::Ref<System::String>>>
-Create(BidirectionalRef<ferrox::Ref<System::String>> value, ferrox::Ref<UIInput> input,
+Create(ferrox::Ref<UIInput> input, BidirectionalRef<ferrox::Ref<System::String>> value,
        UpdateEvent updateEvent) {
     using B = UIInputBinding<ferrox::Ref<System::String>>;
     return B::New(std::move(value), std::move(input), B::ToText::Static(&Same),
                   B::FromText::Static(&Same), updateEvent);
 }
 
-ferrox::Ref<UIInputBinding<std::int32_t>> Create(BidirectionalRef<std::int32_t> value,
-                                                 ferrox::Ref<UIInput> input) {
+ferrox::Ref<UIInputBinding<std::int32_t>> Create(ferrox::Ref<UIInput> input,
+                                                 BidirectionalRef<std::int32_t> value) {
     using B = UIInputBinding<std::int32_t>;
     return B::New(std::move(value), std::move(input), B::ToText::Static(&IntegerText),
                   B::FromText::Static(&IntegerOrZero), UpdateEvent::OnChange);
 }
 
 ferrox::Ref<UIInputBinding<std::optional<std::int32_t>>>
-Create(BidirectionalRef<std::optional<std::int32_t>> value, ferrox::Ref<UIInput> input,
+Create(ferrox::Ref<UIInput> input, BidirectionalRef<std::optional<std::int32_t>> value,
        ferrox::Ref<System::String> defaultText, UpdateEvent updateEvent) {
     using B = UIInputBinding<std::optional<std::int32_t>>;
     return B::New(std::move(value), std::move(input), B::ToText::Bind(defaultText, &OptionalText),

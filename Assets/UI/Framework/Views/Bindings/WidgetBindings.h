@@ -67,6 +67,11 @@ public:
     // A missing button raises the null-reference error.
     static ferrox::Ref<UIButtonBinding> Create(ferrox::Ref<UIButton> button,
                                                ferrox::Ref<System::Action<>> action);
+    // The constructor: the same as Create.
+    static ferrox::Ref<UIButtonBinding> New(ferrox::Ref<UIButton> button,
+                                            ferrox::Ref<System::Action<>> action) {
+        return Create(std::move(button), std::move(action));
+    }
     void HandleClick();
     void Dispose() override;
 };
@@ -147,6 +152,11 @@ public:
     UIToggleCheckBoxBinding() = default;
     static ferrox::Ref<UIToggleCheckBoxBinding> Create(BidirectionalRef<bool> value,
                                                        ferrox::Ref<UIToggle> toggle);
+    // The constructor: the same as Create.
+    static ferrox::Ref<UIToggleCheckBoxBinding> New(BidirectionalRef<bool> value,
+                                                    ferrox::Ref<UIToggle> toggle) {
+        return Create(std::move(value), std::move(toggle));
+    }
     void HandleValueChanged();
     void HandleToggleChange();
     void ForceRead() override { HandleValueChanged(); }
@@ -405,15 +415,15 @@ template <class T> void UIInputBinding<T>::FerroxDescribe(ferrox::ClassBuilder& 
 namespace UIInputBindings {
 // Text, shown and read unchanged.
 ferrox::Ref<UIInputBinding<ferrox::Ref<System::String>>>
-Create(BidirectionalRef<ferrox::Ref<System::String>> value, ferrox::Ref<UIInput> input,
+Create(ferrox::Ref<UIInput> input, BidirectionalRef<ferrox::Ref<System::String>> value,
        UpdateEvent updateEvent = UpdateEvent::OnChange);
 // An integer: decimal text; read trimmed, empty or not a 32-bit decimal integer gives 0.
-ferrox::Ref<UIInputBinding<std::int32_t>> Create(BidirectionalRef<std::int32_t> value,
-                                                 ferrox::Ref<UIInput> input);
+ferrox::Ref<UIInputBinding<std::int32_t>> Create(ferrox::Ref<UIInput> input,
+                                                 BidirectionalRef<std::int32_t> value);
 // An optional integer: its decimal text, or the default text when it has none; read trimmed,
 // text that is not a decimal integer gives none.
 ferrox::Ref<UIInputBinding<std::optional<std::int32_t>>>
-Create(BidirectionalRef<std::optional<std::int32_t>> value, ferrox::Ref<UIInput> input,
+Create(ferrox::Ref<UIInput> input, BidirectionalRef<std::optional<std::int32_t>> value,
        ferrox::Ref<System::String> defaultText, UpdateEvent updateEvent);
 // The converters, for tests and other bindings.
 std::int32_t ParseIntegerOrZero(System::String* text);

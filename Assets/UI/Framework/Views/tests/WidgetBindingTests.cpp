@@ -86,6 +86,26 @@ TEST_F(WidgetBindingTest, AButtonFollowsItsCommandsCanExecuteAndASecondDisposeDo
     EXPECT_EQ(runs, 1);
 }
 
+// A view torn down by an earlier click handler disposes the binding while the click still runs
+// over its copy of the list: the command's delegate must not run after that.
+TEST_F(WidgetBindingTest, AButtonDisposedDuringAClickDoesNotRunItsCommand) {
+    auto button = go->AddComponent<UIButton>();
+    static int runs;
+    static UIButtonToCommandBinding* binding;
+    runs = 0;
+    EventDelegate::Add(button->OnClickList().Get(),
+                       EventCallback::Static([] { binding->Dispose(); }));
+    auto command = ViewModels::DelegateCommand::New(
+        System::Action<>::Static([] { ++runs; }),
+        ViewModels::DelegateValue<bool>::New(System::Func<bool>::Static([] { return true; })));
+    auto made = UIButtonToCommandBinding::New(button, command);
+    binding = made.Get();
+    button->OnClick();
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(button->OnClickList()->Count(), 1);
+    binding = nullptr;
+}
+
 TEST_F(WidgetBindingTest, AnIntegerSliderMapsItsRangeBothWays) {
     auto slider = go->AddComponent<UISlider>();
     auto value = IntHolder::New(5);
@@ -241,7 +261,7 @@ TEST_F(WidgetBindingTest, AnInputWritesBackOnlyOnItsChosenEvent) {
     for (const Case& c : cases) {
         auto input = Add<UIInput>();
         auto value = TextHolder::New(S("start"));
-        auto binding = UIInputBindings::Create(value, input, c.event);
+        auto binding = UIInputBindings::Create(input, value, c.event);
         EXPECT_EQ(Text(input->get_value()), "start");
         input->set_value(S("edit"));
         EXPECT_EQ(Text(value->get_value()), c.onEdit ? "edit" : "start");
@@ -281,7 +301,7 @@ TEST_F(WidgetBindingTest, IntegerInputsReadTrimmedDecimalTextAndZeroForTheRest) 
                           {"-", 0}};
     auto input = go->AddComponent<UIInput>();
     auto value = IntHolder::New(5);
-    auto binding = UIInputBindings::Create(value, input);
+    auto binding = UIInputBindings::Create(input, value);
     EXPECT_EQ(Text(input->get_value()), "5");
     for (const Case& c : cases) {
         value->set_value(123456);
@@ -294,7 +314,7 @@ TEST_F(WidgetBindingTest, IntegerInputsReadTrimmedDecimalTextAndZeroForTheRest) 
 TEST_F(WidgetBindingTest, AnOptionalIntegerInputShowsTheDefaultTextWhileThereIsNoValue) {
     auto input = go->AddComponent<UIInput>();
     auto value = OptionalHolder::New();
-    auto binding = UIInputBindings::Create(value, input, S("none"), UpdateEvent::OnSubmit);
+    auto binding = UIInputBindings::Create(input, value, S("none"), UpdateEvent::OnSubmit);
     EXPECT_EQ(Text(input->get_value()), "none");
     input->set_value(S(" 12 "));
     input->Submit();

@@ -451,7 +451,7 @@ void SearchAllianceView::Wire() {
     namespace Inputs = Bindings::UIInputBindings;
     using Bindings::UpdateEvent;
     if (AllianceNameInput)
-        AddBinding(Inputs::Create(vm->allianceName(), AllianceNameInput, UpdateEvent::OnChange));
+        AddBinding(Inputs::Create(AllianceNameInput, vm->allianceName(), UpdateEvent::OnChange));
     // The ranges are read when their input is left.
     const std::pair<ferrox::Ref<UIInput>, ferrox::Ref<SearchHolder<OptionalInt>>> ranges[] = {
         {MinRankInput, vm->minRank()},
@@ -461,7 +461,7 @@ void SearchAllianceView::Wire() {
     for (const auto& [input, value] : ranges)
         if (input)
             AddBinding(
-                Inputs::Create(value, input, ferrox::NewString(""), UpdateEvent::OnDeselect));
+                Inputs::Create(input, value, ferrox::NewString(""), UpdateEvent::OnDeselect));
     if (FreeForJoinOnlyToggle)
         AddBinding(Bindings::UIToggleCheckBoxBinding::Create(vm->isFreeForJoinOnly(),
                                                              FreeForJoinOnlyToggle));

@@ -215,7 +215,7 @@ void ChatView::Wire() {
                                   TabBinding::Remover::Create<&ChatView::RemoveTabView>(self),
                                   System::Action<>::Create<&ChatView::RepositionTabs>(self)));
     if (MessageInput)
-        AddBinding(Bindings::UIInputBindings::Create(vm->messageToSend(), MessageInput));
+        AddBinding(Bindings::UIInputBindings::Create(MessageInput, vm->messageToSend()));
     VORN_BIND(std::int32_t, characterLimit, ShowCharacterLimit);
     VORN_BIND(bool, canSendMessage, EnableSubmit);
 #undef VORN_BIND

@@ -354,6 +354,15 @@ private:
     void PublishAndWait();
     void MarkUnusable() { m_CurrentRecord->unusable = 1; }
     bool Recording() const { return m_RecordingDepth > 0; }
+    // A call that waits for the worker's answer can not be recorded: the recording stream has
+    // no reader until the list is called, and the answer slot would be gone by then. Marks
+    // the recording unusable and answers true while one is open.
+    bool RefuseWaitWhileRecording() {
+        if (!Recording())
+            return false;
+        MarkUnusable();
+        return true;
+    }
     // Main-stream commands while recording: the main stream, else the current one.
     ThreadedStreamBuffer& MainStreamForWaits() { return m_Records[0].stream; }
     void SetRenderTargetsImpl(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,

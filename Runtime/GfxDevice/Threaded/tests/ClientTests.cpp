@@ -8,6 +8,7 @@
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -440,6 +441,52 @@ TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
     client->Publish();
     Step();
     EXPECT_EQ(real->uploadedTexture, 2); // it still ran once
+}
+
+TEST_F(ClientTest, CallsThatWaitForTheWorkerAreRefusedWhileRecording) {
+    // Each answer would come from a worker that does not read the recording stream: the call
+    // gives its failure value at once, writes nothing and the recording is not kept.
+    struct Case {
+        const char* call;
+        std::function<bool(GfxDeviceClient&)> run; // true: the failure value came back
+    };
+    uint8_t pixels[16] = {};
+    ImageReference* image = reinterpret_cast<ImageReference*>(pixels);
+    const Case cases[] = {
+        {"FinishRendering", [](GfxDeviceClient& c) { return c.FinishRendering(), true; }},
+        {"CaptureScreenshot",
+         [&](GfxDeviceClient& c) { return !c.CaptureScreenshot(0, 0, 2, 2, pixels); }},
+        {"ReadbackImage",
+         [&](GfxDeviceClient& c) { return !c.ReadbackImage(*image, 0, 0, 2, 2, 0, 0); }},
+        {"SynchronousHook", [](GfxDeviceClient& c) { return c.SynchronousHook(7), true; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.call);
+        real->calls.clear();
+        EngineLogCapture log;
+        client->BeginRecording();
+        const uint32_t recorded = client->GetCurrentStream().GetDataSize();
+        EXPECT_TRUE(row.run(*client));
+        EXPECT_EQ(client->GetCurrentStream().GetDataSize(), recorded);
+        ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+        EXPECT_FALSE(client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        client->Publish();
+        Step();
+        // A wait on the recording would have found nothing to step (the form a hang takes
+        // here), and the list's one run would have reached the real device.
+        EXPECT_EQ(log.Count("never written"), 0);
+        EXPECT_TRUE(real->calls.empty());
+    }
+    // Outside a recording each still reaches the real device and gives its answer.
+    real->calls.clear();
+    client->FinishRendering();
+    EXPECT_TRUE(client->CaptureScreenshot(0, 0, 2, 2, pixels));
+    EXPECT_TRUE(client->ReadbackImage(*image, 0, 0, 2, 2, 0, 0));
+    client->SynchronousHook(7);
+    const std::vector<std::string> expected = {"FinishRendering", "CaptureScreenshot",
+                                               "ReadbackImage", "SynchronousHook"};
+    EXPECT_EQ(real->calls, expected);
 }
 
 TEST_F(ClientTest, FogMirrorFollowsTheListsLastFogCommand) {

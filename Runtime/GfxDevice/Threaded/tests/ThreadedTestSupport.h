@@ -127,6 +127,17 @@ public:
         return true;
     }
     void EndSkinning() override { calls.push_back("EndSkinning"); }
+    // The calls the client waits for answer success, so that a refused call is told apart.
+    void FinishRendering() override { calls.push_back("FinishRendering"); }
+    bool CaptureScreenshot(int, int, int, int, uint8_t*) override {
+        calls.push_back("CaptureScreenshot");
+        return true;
+    }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override {
+        calls.push_back("ReadbackImage");
+        return true;
+    }
+    void SynchronousHook(int) override { calls.push_back("SynchronousHook"); }
     VBO* skinnedInto = nullptr;
     DynamicVBO& GetDynamicVBO() override { return dynamic; }
     CapturingDynamicVBO dynamic;

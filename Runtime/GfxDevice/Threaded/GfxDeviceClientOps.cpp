@@ -406,12 +406,12 @@ TextureCombinersHandle GfxDeviceClient::CreateTextureCombiners(int count,
     if (count > 0 && m_RealDevice->IsThreadable() &&
         !static_cast<GfxThreadableDevice*>(m_RealDevice)->ThreadableQuery())
         return none;
+    // Without a sheet the stages' textures come from the global one, as they do when drawn.
+    const PropertySheet& lookup = sheet != nullptr ? *sheet : PropertySheet::Global();
     for (int i = 0; i < count; ++i) {
-        if (sheet == nullptr)
-            break;
         int dimension = -1, texGen = -1;
-        sheet->GetTexEnvForShader(stages[i].textureName, dimension, texGen);
-        if (dimension >= 0 && !TexEnv::IsSupportedDimension(dimension))
+        lookup.GetTexEnvForShader(stages[i].textureName, dimension, texGen);
+        if (dimension >= 0 && !TexEnv::IsSupportedDimension(dimension, gGraphicsCaps.hasCubeMaps))
             return none;
     }
     auto* record = new ClientTextureCombiners;

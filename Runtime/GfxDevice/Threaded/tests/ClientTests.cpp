@@ -276,6 +276,50 @@ TEST_F(ClientTest, DefaultFormatsOfAStandInDeviceAreTheBaseOnes) {
     Step();
 }
 
+TEST_F(ClientTest, CombinersRefuseACubeStageOnADeviceWithoutCubeMaps) {
+    // The stage's texture is looked up in the given sheet, else in the global one.
+    FastPropertyName stageTex;
+    stageTex.Init("_ClientCombinerStageTex");
+    struct Case {
+        int dimension;
+        bool hasCubeMaps;
+        bool globalSheet;
+        bool made;
+    };
+    const Case cases[] = {
+        {kTexDim2D, false, false, true},    {kTexDimCube, true, false, true},
+        {kTexDimCube, false, false, false}, {kTexDim2D, false, true, true},
+        {kTexDimCube, true, true, true},    {kTexDimCube, false, true, false},
+    };
+    const bool hadCubeMaps = gGraphicsCaps.hasCubeMaps;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << "dimension " << row.dimension << " cube maps "
+                                        << row.hasCubeMaps << " global " << row.globalSheet);
+        gGraphicsCaps.hasCubeMaps = row.hasCubeMaps;
+        TexEnv env;
+        env.textureID = 5;
+        env.dimension = row.dimension;
+        PropertySheet material;
+        PropertySheet& holder = row.globalSheet ? PropertySheet::Global() : material;
+        holder.SetTexEnv(stageTex.index, env);
+        TextureStageDesc stage;
+        stage.textureName = stageTex.index;
+        const uint32_t start = WriterPosition();
+        TextureCombinersHandle handle = client->CreateTextureCombiners(
+            1, &stage, row.globalSheet ? nullptr : &material, false, false);
+        EXPECT_EQ(handle.object != nullptr, row.made);
+        if (!row.made)
+            EXPECT_EQ(WriterPosition(), start); // nothing is written for a refusal
+        client->DeleteTextureCombiners(handle);
+        client->Publish();
+        Step();
+    }
+    gGraphicsCaps.hasCubeMaps = hadCubeMaps;
+    TexEnv plain;
+    plain.dimension = kTexDim2D;
+    PropertySheet::Global().SetTexEnv(stageTex.index, plain);
+}
+
 TEST_F(ClientTest, AWorkerlessThreadIsRefusedWithoutACallerThatStepsIt) {
     EngineLogCapture log;
     EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread),

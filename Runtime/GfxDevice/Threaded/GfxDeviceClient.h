@@ -30,16 +30,26 @@ enum GfxClientFlags : uint32_t {
 };
 
 // A state object as the client hands it out: a copy of the caller's descriptor (the real
-// device's description type, at most 36 bytes), then the real device's object (null until
-// the worker, or the direct path, has made it).
+// device's description type, at most 36 bytes; the bytes after a shorter one stay 0), then
+// the real device's object (null until the worker, or the direct path, has made it).
 template <int DescriptorSize, class Real> struct ClientStateRecord {
-    uint8_t descriptor[DescriptorSize];
+    uint8_t descriptor[DescriptorSize] = {};
     Real* real = nullptr;
 };
 using ClientBlendState = ClientStateRecord<36, DeviceBlendState>;
 using ClientDepthState = ClientStateRecord<8, DeviceDepthState>;
 using ClientStencilState = ClientStateRecord<36, DeviceStencilState>;
 using ClientRasterState = ClientStateRecord<12, DeviceRasterState>;
+// The descriptor copy areas: blend 36, depth 8, stencil 36, raster 12 bytes, the real
+// object's pointer after each.
+static_assert(sizeof(ClientBlendState::descriptor) == 36 && sizeof(ClientBlendState) == 48,
+              "a blend record is 36 descriptor bytes and the real state");
+static_assert(sizeof(ClientDepthState::descriptor) == 8 && sizeof(ClientDepthState) == 16,
+              "a depth record is 8 descriptor bytes and the real state");
+static_assert(sizeof(ClientStencilState::descriptor) == 36 && sizeof(ClientStencilState) == 48,
+              "a stencil record is 36 descriptor bytes and the real state");
+static_assert(sizeof(ClientRasterState::descriptor) == 12 && sizeof(ClientRasterState) == 24,
+              "a raster record is 12 descriptor bytes and the real state");
 
 // A render surface as the client hands it out (as a RenderSurfaceHandle).
 struct ClientRenderSurface {

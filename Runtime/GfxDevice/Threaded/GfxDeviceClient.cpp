@@ -49,6 +49,12 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize
                     "worker; not created");
         return nullptr;
     }
+    if ((flags & kGfxClientNoWorker) && !threaded) {
+        // Only a threaded client has the ring the outside reader reads; an unthreaded one
+        // would forward every call to a real device it does not have.
+        ONDRA_ERROR("GfxDevice: a client without a worker must be threaded; not created");
+        return nullptr;
+    }
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     SetGfxThreadingMode(threaded ? 1 : 2);
     const bool noWorker = (flags & kGfxClientNoWorker) != 0;

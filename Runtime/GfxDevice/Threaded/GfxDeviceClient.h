@@ -381,6 +381,8 @@ private:
     ClientRenderSurface* NewSurfaceRecord(int width, int height, int depthFormat);
     int FogVariantIndex() const;
     void SetUsageOfActive(int usage);
+    // False, with an error, when there is no real device whose native objects to hand out.
+    bool HasNativeDevice(const char* operation) const;
 
     GfxDeviceWorker* m_Worker = nullptr;
     GfxDevice* m_RealDevice = nullptr;

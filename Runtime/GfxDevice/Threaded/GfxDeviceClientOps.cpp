@@ -402,8 +402,9 @@ TextureCombinersHandle GfxDeviceClient::CreateTextureCombiners(int count,
     TextureCombinersHandle none;
     if (count < 0 || count > gGraphicsCaps.maxTexUnits || (count > 0 && stages == nullptr))
         return none;
-    // A threadable device may refuse combiners it can not set up from the worker.
-    if (count > 0 && m_RealDevice->IsThreadable() &&
+    // A threadable device may refuse combiners it can not set up from the worker; a client
+    // without a worker has no device to ask and leaves that to the ring's reader.
+    if (count > 0 && m_RealDevice != nullptr && m_RealDevice->IsThreadable() &&
         !static_cast<GfxThreadableDevice*>(m_RealDevice)->ThreadableQuery())
         return none;
     // Without a sheet the stages' textures come from the global one, as they do when drawn.

@@ -430,7 +430,19 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
 
 // ---- Native objects (under thread ownership) ----
 
+// A client without a worker has no real device to take: the native objects are none.
+bool GfxDeviceClient::HasNativeDevice(const char* operation) const {
+    if (m_RealDevice != nullptr)
+        return true;
+    ONDRA_ERROR(FormatString("GfxDevice: %s needs the real device, which a client without a "
+                             "worker does not have",
+                             operation));
+    return false;
+}
+
 intptr_t GfxDeviceClient::ResolveTextureID(intptr_t nativeTexture) {
+    if (!HasNativeDevice("ResolveTextureID"))
+        return 0;
     AcquireThreadOwnership();
     const intptr_t answer = m_RealDevice->ResolveTextureID(nativeTexture);
     ReleaseThreadOwnership();
@@ -438,12 +450,16 @@ intptr_t GfxDeviceClient::ResolveTextureID(intptr_t nativeTexture) {
 }
 
 void GfxDeviceClient::RegisterNativeTexture(TextureID texture, void* nativeTexture) {
+    if (!HasNativeDevice("RegisterNativeTexture"))
+        return;
     AcquireThreadOwnership();
     m_RealDevice->RegisterNativeTexture(texture, nativeTexture);
     ReleaseThreadOwnership();
 }
 
 void* GfxDeviceClient::GetNativeGfxDevice() {
+    if (!HasNativeDevice("GetNativeGfxDevice"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeGfxDevice();
     ReleaseThreadOwnership();
@@ -451,6 +467,8 @@ void* GfxDeviceClient::GetNativeGfxDevice() {
 }
 
 void* GfxDeviceClient::GetNativeTexturePointer(TextureID texture) {
+    if (!HasNativeDevice("GetNativeTexturePointer"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeTexturePointer(texture);
     ReleaseThreadOwnership();
@@ -458,6 +476,8 @@ void* GfxDeviceClient::GetNativeTexturePointer(TextureID texture) {
 }
 
 void* GfxDeviceClient::GetNativeTextureFromID(TextureID texture) {
+    if (!HasNativeDevice("GetNativeTextureFromID"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeTextureFromID(texture);
     ReleaseThreadOwnership();
@@ -687,8 +707,9 @@ bool GfxDeviceClient::IsNormalRequiredForTexGen() const {
     return !m_CurrentRecord->shaderActive[kShaderVertex] && m_TexGenNormalMask != 0;
 }
 
+// The renderer is the client's copy of the real device's (0 for a client without one).
 int GfxDeviceClient::GetDefaultRTFormat() const {
-    if (m_RealDevice->GetRenderer() != kGfxRendererGLES20)
+    if (m_Renderer != kGfxRendererGLES20)
         return 0;
     // Only the OpenGL ES 2.0 device probes its formats; a stand-in of that renderer answers 0.
     const auto* gles = dynamic_cast<const GfxDeviceGLES20*>(m_RealDevice);
@@ -706,8 +727,7 @@ int GfxDeviceClient::GetDefaultRTFormat() const {
 }
 
 int GfxDeviceClient::GetDefaultHDRRTFormat() const {
-    if (m_RealDevice->GetRenderer() == kGfxRendererGLES20 &&
-        !gGraphicsCaps.supportsRenderTextureFormat[2])
+    if (m_Renderer == kGfxRendererGLES20 && !gGraphicsCaps.supportsRenderTextureFormat[2])
         return GetDefaultRTFormat();
     return 2;
 }

@@ -849,4 +849,55 @@ TEST(ClientReadCapsTest, WithoutAReaderTheReadBackGivesUpWithALog) {
     EXPECT_EQ(log.Count("no reply to the capability read-back"), 1);
 }
 
+// ---- A client without a worker (an outside party reads its ring) ----
+
+TEST(WorkerlessClientTest, CallsThatNeedTheRealDeviceGiveDefaultsOrAnError) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    struct Case {
+        const char* call;
+        std::function<bool()> run; // true: the expected answer
+        bool logs;                 // an error names the missing real device
+    };
+    uint8_t native = 0;
+    const Case cases[] = {
+        {"GetDefaultRTFormat", [&] { return client.GetDefaultRTFormat() == 0; }, false},
+        {"GetDefaultHDRRTFormat", [&] { return client.GetDefaultHDRRTFormat() == 2; }, false},
+        {"ResolveTextureID", [&] { return client.ResolveTextureID(5) == 0; }, true},
+        {"RegisterNativeTexture", [&] { return client.RegisterNativeTexture(3, &native), true; },
+         true},
+        {"GetNativeGfxDevice", [&] { return client.GetNativeGfxDevice() == nullptr; }, true},
+        {"GetNativeTexturePointer", [&] { return client.GetNativeTexturePointer(3) == nullptr; },
+         true},
+        {"GetNativeTextureFromID", [&] { return client.GetNativeTextureFromID(3) == nullptr; },
+         true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.call);
+        EngineLogCapture log;
+        EXPECT_TRUE(row.run());
+        EXPECT_EQ(log.Count("a client without a worker does not have"), row.logs ? 1 : 0);
+        EXPECT_TRUE(client.IsSerializing());
+    }
+    // Combiners are written for the ring's reader to make, with no device to ask first.
+    TextureStageDesc stage;
+    const uint32_t start = client.GetMainStream().WriterHeader().position;
+    TextureCombinersHandle handle = client.CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_NE(handle.object, nullptr);
+    StreamCursor at(client.GetMainStream(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_CreateTextureCombiners);
+    EXPECT_EQ(at.Ptr(), handle.object);
+    // Nobody reads this ring: the record is the test's to free.
+    auto* record = static_cast<ClientTextureCombiners*>(handle.object);
+    delete[] record->stages;
+    delete record;
+}
+
+TEST(WorkerlessClientTest, AnUnthreadedOneIsRefused) {
+    EngineLogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientNoWorker), nullptr);
+    EXPECT_EQ(log.Count("a client without a worker must be threaded"), 1);
+}
+
 } // namespace

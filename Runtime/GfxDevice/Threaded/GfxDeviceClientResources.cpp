@@ -6,6 +6,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/SkinningKernels.h"
+#include "GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "GfxDevice/Threaded/GfxCommands.h"
 #include "GfxDevice/Threaded/GfxDeviceClient.h"
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
@@ -172,17 +173,92 @@ void GfxDeviceClient::AddBatchingStats(int batchedPrimitives, int batchedVertice
         .Put<int32_t>(batchedDrawCalls);
 }
 
-// GPU skinning is not offered through the client: every skinned renderer skins on the CPU
-// (CreateGPUSkinningInfo answers none, which the renderers already handle).
+// GPU skinning: the real device makes the real state at once (a plain object, no device
+// call); the client hands out its proxy and carries the updates and the skinning itself.
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {
-    return nullptr;
+    GPUSkinningInfo* realInfo =
+        m_RealDevice != nullptr ? m_RealDevice->CreateGPUSkinningInfo() : nullptr;
+    return realInfo != nullptr ? new ClientGPUSkinningInfo(realInfo) : nullptr;
 }
-void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo*) {}
-bool GfxDeviceClient::SkinOnGPU(GPUSkinningInfo*, bool) {
-    return false;
+
+void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (m_Threaded) {
+        // A list that deletes the state may run only once.
+        if (Recording())
+            MarkUnusable();
+        WriteCommand(DeviceCmd_DeleteGPUSkinningInfo);
+        WriteStreamPtr(*m_CurrentStream, proxy->real);
+        Publish();
+    } else {
+        m_RealDevice->DeleteGPUSkinningInfo(proxy->real);
+    }
+    delete proxy;
 }
-void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) {}
-void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) {}
+
+// Threaded, the worker's answer does not come back (the command has no result slot): the
+// client answers true for a pass it has handed on.
+bool GfxDeviceClient::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return false;
+    if (!m_Threaded) {
+        proxy->real->SetDestVBO(DirectOf(proxy->GetDestVBO()));
+        return m_RealDevice->SkinOnGPU(proxy->real, lastThisFrame);
+    }
+    WriteCommand(DeviceCmd_SkinOnGPU);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamPtr(*m_CurrentStream, CellOf(proxy->GetDestVBO()));
+    const uint8_t last = lastThisFrame ? 1 : 0;
+    WriteStreamUnaligned(*m_CurrentStream, &last, 1);
+    Publish();
+    return true;
+}
+
+void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
+                                           const void* boneInfluences, bool dirty) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (!m_Threaded) {
+        m_RealDevice->UpdateSkinSourceData(proxy->real, vertices, boneInfluences, dirty);
+        return;
+    }
+    // The source arrays stay the caller's only until the worker has read them, so the client
+    // waits on a fence behind the command. Both go to the main stream: a recording has no
+    // reader that could pass the fence.
+    ThreadedStreamBuffer* previous = m_CurrentStream;
+    m_CurrentStream = &MainStreamForWaits();
+    WriteCommand(DeviceCmd_UpdateSkinSourceData);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamPtr(*m_CurrentStream, vertices);
+    WriteStreamPtr(*m_CurrentStream, boneInfluences);
+    const uint8_t flag = dirty ? 1 : 0;
+    WriteStreamUnaligned(*m_CurrentStream, &flag, 1);
+    Publish();
+    const uint32_t fence = InsertCPUFence();
+    m_CurrentStream = previous;
+    WaitOnCPUFence(fence);
+}
+
+void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount,
+                                          const float* poses) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (!m_Threaded) {
+        m_RealDevice->UpdateSkinBonePoses(proxy->real, boneCount, poses);
+        return;
+    }
+    const int32_t count = poses != nullptr && boneCount > 0 ? boneCount : 0;
+    WriteCommand(DeviceCmd_UpdateSkinBonePoses);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamI32(*m_CurrentStream, count);
+    StreamGroupWriter(*m_CurrentStream, uint32_t(count) * 64).PutBytes(poses, size_t(count) * 64);
+    Publish();
+}
 
 // ---- Render surfaces and targets ----
 

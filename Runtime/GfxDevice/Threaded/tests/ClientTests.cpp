@@ -4,6 +4,7 @@
 #include "ThreadedTestSupport.h"
 
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
@@ -386,6 +387,108 @@ TEST_F(ClientTest, SkinningPassRunsOnTheWorkersRealDevice) {
     EXPECT_NE(real->skinnedInto, nullptr);
     client->DeleteVBO(target);
     Step();
+}
+
+TEST_F(ClientTest, GPUSkinningGoesThroughTheClientsProxyToTheRealState) {
+    EXPECT_EQ(client->CreateGPUSkinningInfo(), nullptr); // none stays none
+    real->offersGPUSkinning = true;
+    GPUSkinningInfo* info = client->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    auto* state =
+        static_cast<RecordingSkinningInfo*>(static_cast<ClientGPUSkinningInfo*>(info)->real);
+    ASSERT_NE(static_cast<GPUSkinningInfo*>(state), info);
+    // The layout goes to the real state; the destination stays the client's proxy.
+    VBO* vbo = client->CreateVBO();
+    info->SetVertexCount(30);
+    info->SetChannelMask(3);
+    info->SetStride(24);
+    info->SetDestVBO(vbo);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(state->GetVertexCount(), 30);
+    EXPECT_EQ(state->GetChannelMask(), 3u);
+    EXPECT_EQ(state->GetStride(), 24);
+    EXPECT_EQ(state->GetBonesPerVertex(), 2);
+    EXPECT_EQ(state->GetDestVBO(), nullptr);
+    EXPECT_EQ(info->GetVertexCount(), 30);
+    EXPECT_EQ(info->GetDestVBO(), vbo);
+    Step(); // the worker makes the real vertex buffer
+    real->calls.clear();
+
+    // The source arrays have been read when the call returns, also while recording.
+    const float vertices[3] = {1, 2, 3};
+    const float influences[2] = {4, 5};
+    client->BeginRecording();
+    client->UpdateSkinSourceData(info, vertices, influences, true);
+    EXPECT_EQ(real->calls, std::vector<std::string>{"UpdateSkinSourceData"});
+    EXPECT_EQ(state->vertices, vertices);
+    EXPECT_EQ(state->influences, influences);
+    EXPECT_TRUE(state->dirty);
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_TRUE(client->EndRecording(&list));
+    list->Release();
+    client->Publish();
+    Step();
+    real->calls.clear();
+
+    float poses[32];
+    for (int i = 0; i < 32; ++i)
+        poses[i] = float(i);
+    client->UpdateSkinBonePoses(info, 2, poses);
+    // DeviceCmd_SkinOnGPU: the real state, the destination's cell, then one unaligned byte.
+    const uint32_t start = WriterPosition();
+    EXPECT_TRUE(client->SkinOnGPU(info, true));
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_SkinOnGPU);
+    EXPECT_EQ(at.Ptr(), static_cast<const void*>(static_cast<GPUSkinningInfo*>(state)));
+    EXPECT_EQ(at.Ptr(), static_cast<ThreadedVBO*>(vbo)->GetCell());
+    EXPECT_EQ(at.Byte(), 1);
+    EXPECT_EQ(WriterPosition(), at.offset);
+    Step();
+    EXPECT_EQ(state->poses, std::vector<float>(poses, poses + 32));
+    EXPECT_EQ(state->skinnedInto, static_cast<ThreadedVBO*>(vbo)->GetCell()->real);
+    EXPECT_NE(state->skinnedInto, nullptr);
+    EXPECT_TRUE(state->last);
+
+    client->DeleteGPUSkinningInfo(info);
+    Step();
+    const std::vector<std::string> expected = {"UpdateSkinBonePoses", "SkinOnGPU",
+                                               "DeleteGPUSkinningInfo"};
+    EXPECT_EQ(real->calls, expected);
+    client->DeleteVBO(vbo);
+    Step();
+}
+
+TEST(UnthreadedClientTest, GPUSkinningForwardsWithTheDirectBufferAndTheRealAnswer) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    auto* client = static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererGLES20, 0));
+    ASSERT_NE(client, nullptr);
+    ReplayCountingDevice* real = CountingDevice();
+    SetGfxDevice(client);
+    real->offersGPUSkinning = true;
+    GPUSkinningInfo* info = client->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    auto* state =
+        static_cast<RecordingSkinningInfo*>(static_cast<ClientGPUSkinningInfo*>(info)->real);
+    VBO* vbo = client->CreateVBO();
+    info->SetDestVBO(vbo);
+    real->calls.clear();
+    for (bool answer : {true, false}) {
+        real->skinOnGPUAnswer = answer;
+        EXPECT_EQ(client->SkinOnGPU(info, false), answer);
+        EXPECT_EQ(state->skinnedInto, static_cast<ThreadedVBO*>(vbo)->GetDirectVBO());
+    }
+    const float poses[16] = {1};
+    client->UpdateSkinBonePoses(info, 1, poses);
+    EXPECT_EQ(state->poses.size(), 16u);
+    client->DeleteGPUSkinningInfo(info);
+    const std::vector<std::string> expected = {"SkinOnGPU", "SkinOnGPU", "UpdateSkinBonePoses",
+                                               "DeleteGPUSkinningInfo"};
+    EXPECT_EQ(real->calls, expected);
+    client->DeleteVBO(vbo);
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
 }
 
 // ---- Display lists ----

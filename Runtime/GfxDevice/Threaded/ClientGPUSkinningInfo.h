@@ -8,8 +8,11 @@
 
 #include "GfxDevice/GPUSkinningInfo.h"
 
+class GfxDeviceClient;
+
 struct ClientGPUSkinningInfo final : GPUSkinningInfo {
-    explicit ClientGPUSkinningInfo(GPUSkinningInfo* realInfo) : real(realInfo) {
+    ClientGPUSkinningInfo(GfxDeviceClient& owner, GPUSkinningInfo* realInfo)
+        : real(realInfo), client(owner) {
         m_ChannelMask = 0;
     }
     ~ClientGPUSkinningInfo() override = default; // the real object is the device's to delete
@@ -18,10 +21,12 @@ struct ClientGPUSkinningInfo final : GPUSkinningInfo {
     uint32_t GetChannelMask() const override { return real->GetChannelMask(); }
     int GetStride() const override { return real->GetStride(); }
     int GetBonesPerVertex() const override { return real->GetBonesPerVertex(); }
-    void SetVertexCount(int count) override { real->SetVertexCount(count); }
-    void SetChannelMask(uint32_t mask) override { real->SetChannelMask(mask); }
-    void SetStride(int stride) override { real->SetStride(stride); }
-    void SetBonesPerVertex(int bones) override { real->SetBonesPerVertex(bones); }
+    // A change waits until the worker has replayed every pass written before it, since those
+    // read the layout of the real object while they run.
+    void SetVertexCount(int count) override;
+    void SetChannelMask(uint32_t mask) override;
+    void SetStride(int stride) override;
+    void SetBonesPerVertex(int bones) override;
     // GetDestVBO and SetDestVBO keep the base's own field: the client's proxy.
 
     void UpdateSourceData(const void*, const void*, bool) override {}
@@ -29,4 +34,5 @@ struct ClientGPUSkinningInfo final : GPUSkinningInfo {
     bool SkinOnGPU(bool) override { return false; }
 
     GPUSkinningInfo* const real;
+    GfxDeviceClient& client;
 };

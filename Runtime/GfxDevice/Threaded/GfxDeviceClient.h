@@ -146,6 +146,9 @@ public:
     bool ReadCapsFromServer();
     const std::vector<uint8_t>& GetCapsReadback() const { return m_CapsReadback; }
     void UpdateTexGenMasks(int unit, int texGenMode);
+    // Threaded: returns once the worker has run every command written so far (a CPU fence in
+    // the main stream), before a GPU skinning state's layout changes under its passes.
+    void WaitForSkinningPasses();
 
     // GfxDevice.
     void InvalidateState() override;

@@ -178,7 +178,45 @@ void GfxDeviceClient::AddBatchingStats(int batchedPrimitives, int batchedVertice
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {
     GPUSkinningInfo* realInfo =
         m_RealDevice != nullptr ? m_RealDevice->CreateGPUSkinningInfo() : nullptr;
-    return realInfo != nullptr ? new ClientGPUSkinningInfo(realInfo) : nullptr;
+    return realInfo != nullptr ? new ClientGPUSkinningInfo(*this, realInfo) : nullptr;
+}
+
+void GfxDeviceClient::WaitForSkinningPasses() {
+    if (!m_Threaded)
+        return;
+    ThreadedStreamBuffer* previous = m_CurrentStream;
+    m_CurrentStream = &MainStreamForWaits();
+    const uint32_t fence = InsertCPUFence();
+    m_CurrentStream = previous;
+    WaitOnCPUFence(fence);
+}
+
+void ClientGPUSkinningInfo::SetVertexCount(int count) {
+    if (real->GetVertexCount() == count)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetVertexCount(count);
+}
+
+void ClientGPUSkinningInfo::SetChannelMask(uint32_t mask) {
+    if (real->GetChannelMask() == mask)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetChannelMask(mask);
+}
+
+void ClientGPUSkinningInfo::SetStride(int stride) {
+    if (real->GetStride() == stride)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetStride(stride);
+}
+
+void ClientGPUSkinningInfo::SetBonesPerVertex(int bones) {
+    if (real->GetBonesPerVertex() == bones)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetBonesPerVertex(bones);
 }
 
 void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {

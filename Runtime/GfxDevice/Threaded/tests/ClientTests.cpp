@@ -449,9 +449,26 @@ TEST_F(ClientTest, GPUSkinningGoesThroughTheClientsProxyToTheRealState) {
     EXPECT_NE(state->skinnedInto, nullptr);
     EXPECT_TRUE(state->last);
 
+    // A layout change waits for the passes already written, which read the old layout; the
+    // same value again writes nothing.
+    const size_t callsBefore = real->calls.size();
+    state->vertexCountAtSkin = -1;
+    EXPECT_TRUE(client->SkinOnGPU(info, false));
+    info->SetVertexCount(50);
+    ASSERT_EQ(real->calls.size(), callsBefore + 1);
+    EXPECT_EQ(real->calls.back(), "SkinOnGPU");
+    EXPECT_EQ(state->vertexCountAtSkin, 30);
+    EXPECT_EQ(state->GetVertexCount(), 50);
+    const uint32_t beforeSameValue = WriterPosition();
+    info->SetVertexCount(50);
+    info->SetChannelMask(3);
+    info->SetStride(24);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(WriterPosition(), beforeSameValue);
+
     client->DeleteGPUSkinningInfo(info);
     Step();
-    const std::vector<std::string> expected = {"UpdateSkinBonePoses", "SkinOnGPU",
+    const std::vector<std::string> expected = {"UpdateSkinBonePoses", "SkinOnGPU", "SkinOnGPU",
                                                "DeleteGPUSkinningInfo"};
     EXPECT_EQ(real->calls, expected);
     client->DeleteVBO(vbo);

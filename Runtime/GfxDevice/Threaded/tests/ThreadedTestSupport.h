@@ -86,6 +86,7 @@ struct RecordingSkinningInfo final : GPUSkinningInfo {
     std::vector<float> poses;
     VBO* skinnedInto = nullptr;
     bool last = false;
+    int vertexCountAtSkin = -1;
 };
 
 // The real device of the stepped tests: the null device, counting what the worker replays.
@@ -166,6 +167,7 @@ public:
         auto* state = static_cast<RecordingSkinningInfo*>(info);
         state->skinnedInto = state->GetDestVBO();
         state->last = lastThisFrame;
+        state->vertexCountAtSkin = state->GetVertexCount();
         return skinOnGPUAnswer;
     }
     void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,

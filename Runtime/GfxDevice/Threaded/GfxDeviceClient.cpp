@@ -49,6 +49,12 @@ GfxDevice* CreateClientGfxDevice(int renderer, uint32_t flags, uint32_t ringSize
                     "worker; not created");
         return nullptr;
     }
+    if ((flags & kGfxClientNoWorker) && !threaded) {
+        // Only a threaded client has the ring the outside reader reads; an unthreaded one
+        // would forward every call to a real device it does not have.
+        ONDRA_ERROR("GfxDevice: a client without a worker must be threaded; not created");
+        return nullptr;
+    }
     PrintConsole("GfxDevice: creating device client; threaded=%i\n", threaded ? 1 : 0);
     SetGfxThreadingMode(threaded ? 1 : 2);
     const bool noWorker = (flags & kGfxClientNoWorker) != 0;
@@ -322,6 +328,8 @@ void GfxDeviceClient::FinishRendering() {
         m_RealDevice->FinishRendering();
         return;
     }
+    if (RefuseWaitWhileRecording())
+        return;
     WriteCommand(DeviceCmd_FinishRendering);
     PublishAndWait();
 }
@@ -329,6 +337,8 @@ void GfxDeviceClient::FinishRendering() {
 bool GfxDeviceClient::CaptureScreenshot(int x, int y, int width, int height, uint8_t* rgba) {
     if (!m_SerializeCommands)
         return m_RealDevice->CaptureScreenshot(x, y, width, height, rgba);
+    if (RefuseWaitWhileRecording())
+        return false;
     bool result = false;
     WriteCommand(DeviceCmd_CaptureScreenshot);
     StreamGroupWriter(*m_CurrentStream, 16 + 2 * kStreamPtrSize)
@@ -346,6 +356,8 @@ bool GfxDeviceClient::ReadbackImage(ImageReference& image, int x, int y, int wid
                                     int destX, int destY) {
     if (!m_SerializeCommands)
         return m_RealDevice->ReadbackImage(image, x, y, width, height, destX, destY);
+    if (RefuseWaitWhileRecording())
+        return false;
     bool result = false;
     WriteCommand(DeviceCmd_ReadbackImage);
     StreamGroupWriter(*m_CurrentStream, 2 * kStreamPtrSize + 24)
@@ -364,10 +376,8 @@ bool GfxDeviceClient::ReadbackImage(ImageReference& image, int x, int y, int wid
 std::pair<int, int> GfxDeviceClient::QueryTexturePair(int a, int b, int c, int d, int e, int f) {
     if (!m_SerializeCommands)
         return m_RealDevice->QueryTexturePair(a, b, c, d, e, f);
-    if (Recording()) {
-        MarkUnusable();
+    if (RefuseWaitWhileRecording())
         return {1, 1};
-    }
     int32_t result[2] = {1, 1};
     WriteCommand(DeviceCmd_QueryTexturePair);
     StreamGroupWriter(*m_CurrentStream, 24 + kStreamPtrSize)
@@ -387,6 +397,8 @@ void GfxDeviceClient::SynchronousHook(int value) {
         m_RealDevice->SynchronousHook(value);
         return;
     }
+    if (RefuseWaitWhileRecording())
+        return;
     WriteCommand(DeviceCmd_SynchronousHook);
     WriteStreamI32(*m_CurrentStream, value);
     PublishAndWait();

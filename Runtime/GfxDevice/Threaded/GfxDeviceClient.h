@@ -30,16 +30,26 @@ enum GfxClientFlags : uint32_t {
 };
 
 // A state object as the client hands it out: a copy of the caller's descriptor (the real
-// device's description type, at most 36 bytes), then the real device's object (null until
-// the worker, or the direct path, has made it).
+// device's description type, at most 36 bytes; the bytes after a shorter one stay 0), then
+// the real device's object (null until the worker, or the direct path, has made it).
 template <int DescriptorSize, class Real> struct ClientStateRecord {
-    uint8_t descriptor[DescriptorSize];
+    uint8_t descriptor[DescriptorSize] = {};
     Real* real = nullptr;
 };
 using ClientBlendState = ClientStateRecord<36, DeviceBlendState>;
 using ClientDepthState = ClientStateRecord<8, DeviceDepthState>;
 using ClientStencilState = ClientStateRecord<36, DeviceStencilState>;
 using ClientRasterState = ClientStateRecord<12, DeviceRasterState>;
+// The descriptor copy areas: blend 36, depth 8, stencil 36, raster 12 bytes, the real
+// object's pointer after each.
+static_assert(sizeof(ClientBlendState::descriptor) == 36 && sizeof(ClientBlendState) == 48,
+              "a blend record is 36 descriptor bytes and the real state");
+static_assert(sizeof(ClientDepthState::descriptor) == 8 && sizeof(ClientDepthState) == 16,
+              "a depth record is 8 descriptor bytes and the real state");
+static_assert(sizeof(ClientStencilState::descriptor) == 36 && sizeof(ClientStencilState) == 48,
+              "a stencil record is 36 descriptor bytes and the real state");
+static_assert(sizeof(ClientRasterState::descriptor) == 12 && sizeof(ClientRasterState) == 24,
+              "a raster record is 12 descriptor bytes and the real state");
 
 // A render surface as the client hands it out (as a RenderSurfaceHandle).
 struct ClientRenderSurface {
@@ -136,6 +146,9 @@ public:
     bool ReadCapsFromServer();
     const std::vector<uint8_t>& GetCapsReadback() const { return m_CapsReadback; }
     void UpdateTexGenMasks(int unit, int texGenMode);
+    // Threaded: returns once the worker has run every command written so far (a CPU fence in
+    // the main stream), before a GPU skinning state's layout changes under its passes.
+    void WaitForSkinningPasses();
 
     // GfxDevice.
     void InvalidateState() override;
@@ -354,6 +367,15 @@ private:
     void PublishAndWait();
     void MarkUnusable() { m_CurrentRecord->unusable = 1; }
     bool Recording() const { return m_RecordingDepth > 0; }
+    // A call that waits for the worker's answer can not be recorded: the recording stream has
+    // no reader until the list is called, and the answer slot would be gone by then. Marks
+    // the recording unusable and answers true while one is open.
+    bool RefuseWaitWhileRecording() {
+        if (!Recording())
+            return false;
+        MarkUnusable();
+        return true;
+    }
     // Main-stream commands while recording: the main stream, else the current one.
     ThreadedStreamBuffer& MainStreamForWaits() { return m_Records[0].stream; }
     void SetRenderTargetsImpl(int count, RenderSurfaceHandle* colors, RenderSurfaceHandle depth,
@@ -362,6 +384,8 @@ private:
     ClientRenderSurface* NewSurfaceRecord(int width, int height, int depthFormat);
     int FogVariantIndex() const;
     void SetUsageOfActive(int usage);
+    // False, with an error, when there is no real device whose native objects to hand out.
+    bool HasNativeDevice(const char* operation) const;
 
     GfxDeviceWorker* m_Worker = nullptr;
     GfxDevice* m_RealDevice = nullptr;

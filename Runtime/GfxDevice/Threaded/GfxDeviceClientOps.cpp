@@ -402,16 +402,17 @@ TextureCombinersHandle GfxDeviceClient::CreateTextureCombiners(int count,
     TextureCombinersHandle none;
     if (count < 0 || count > gGraphicsCaps.maxTexUnits || (count > 0 && stages == nullptr))
         return none;
-    // A threadable device may refuse combiners it can not set up from the worker.
-    if (count > 0 && m_RealDevice->IsThreadable() &&
+    // A threadable device may refuse combiners it can not set up from the worker; a client
+    // without a worker has no device to ask and leaves that to the ring's reader.
+    if (count > 0 && m_RealDevice != nullptr && m_RealDevice->IsThreadable() &&
         !static_cast<GfxThreadableDevice*>(m_RealDevice)->ThreadableQuery())
         return none;
+    // Without a sheet the stages' textures come from the global one, as they do when drawn.
+    const PropertySheet& lookup = sheet != nullptr ? *sheet : PropertySheet::Global();
     for (int i = 0; i < count; ++i) {
-        if (sheet == nullptr)
-            break;
         int dimension = -1, texGen = -1;
-        sheet->GetTexEnvForShader(stages[i].textureName, dimension, texGen);
-        if (dimension >= 0 && !TexEnv::IsSupportedDimension(dimension))
+        lookup.GetTexEnvForShader(stages[i].textureName, dimension, texGen);
+        if (dimension >= 0 && !TexEnv::IsSupportedDimension(dimension, gGraphicsCaps.hasCubeMaps))
             return none;
     }
     auto* record = new ClientTextureCombiners;

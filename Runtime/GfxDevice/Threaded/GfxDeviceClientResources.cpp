@@ -6,6 +6,7 @@
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/GraphicsCapabilities.h"
 #include "GfxDevice/SkinningKernels.h"
+#include "GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "GfxDevice/Threaded/GfxCommands.h"
 #include "GfxDevice/Threaded/GfxDeviceClient.h"
 #include "GfxDevice/Threaded/GfxDeviceWorker.h"
@@ -172,17 +173,130 @@ void GfxDeviceClient::AddBatchingStats(int batchedPrimitives, int batchedVertice
         .Put<int32_t>(batchedDrawCalls);
 }
 
-// GPU skinning is not offered through the client: every skinned renderer skins on the CPU
-// (CreateGPUSkinningInfo answers none, which the renderers already handle).
+// GPU skinning: the real device makes the real state at once (a plain object, no device
+// call); the client hands out its proxy and carries the updates and the skinning itself.
 GPUSkinningInfo* GfxDeviceClient::CreateGPUSkinningInfo() {
-    return nullptr;
+    GPUSkinningInfo* realInfo =
+        m_RealDevice != nullptr ? m_RealDevice->CreateGPUSkinningInfo() : nullptr;
+    return realInfo != nullptr ? new ClientGPUSkinningInfo(*this, realInfo) : nullptr;
 }
-void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo*) {}
-bool GfxDeviceClient::SkinOnGPU(GPUSkinningInfo*, bool) {
-    return false;
+
+void GfxDeviceClient::WaitForSkinningPasses() {
+    if (!m_Threaded)
+        return;
+    ThreadedStreamBuffer* previous = m_CurrentStream;
+    m_CurrentStream = &MainStreamForWaits();
+    const uint32_t fence = InsertCPUFence();
+    m_CurrentStream = previous;
+    WaitOnCPUFence(fence);
 }
-void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo*, const void*, const void*, bool) {}
-void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo*, int, const float*) {}
+
+void ClientGPUSkinningInfo::SetVertexCount(int count) {
+    if (real->GetVertexCount() == count)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetVertexCount(count);
+}
+
+void ClientGPUSkinningInfo::SetChannelMask(uint32_t mask) {
+    if (real->GetChannelMask() == mask)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetChannelMask(mask);
+}
+
+void ClientGPUSkinningInfo::SetStride(int stride) {
+    if (real->GetStride() == stride)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetStride(stride);
+}
+
+void ClientGPUSkinningInfo::SetBonesPerVertex(int bones) {
+    if (real->GetBonesPerVertex() == bones)
+        return;
+    client.WaitForSkinningPasses();
+    real->SetBonesPerVertex(bones);
+}
+
+void GfxDeviceClient::DeleteGPUSkinningInfo(GPUSkinningInfo* info) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (m_Threaded) {
+        // A list that deletes the state may run only once.
+        if (Recording())
+            MarkUnusable();
+        WriteCommand(DeviceCmd_DeleteGPUSkinningInfo);
+        WriteStreamPtr(*m_CurrentStream, proxy->real);
+        Publish();
+    } else {
+        m_RealDevice->DeleteGPUSkinningInfo(proxy->real);
+    }
+    delete proxy;
+}
+
+// Threaded, the worker's answer does not come back (the command has no result slot): the
+// client answers true for a pass it has handed on.
+bool GfxDeviceClient::SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return false;
+    if (!m_Threaded) {
+        proxy->real->SetDestVBO(DirectOf(proxy->GetDestVBO()));
+        return m_RealDevice->SkinOnGPU(proxy->real, lastThisFrame);
+    }
+    WriteCommand(DeviceCmd_SkinOnGPU);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamPtr(*m_CurrentStream, CellOf(proxy->GetDestVBO()));
+    const uint8_t last = lastThisFrame ? 1 : 0;
+    WriteStreamUnaligned(*m_CurrentStream, &last, 1);
+    Publish();
+    return true;
+}
+
+void GfxDeviceClient::UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices,
+                                           const void* boneInfluences, bool dirty) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (!m_Threaded) {
+        m_RealDevice->UpdateSkinSourceData(proxy->real, vertices, boneInfluences, dirty);
+        return;
+    }
+    // The source arrays stay the caller's only until the worker has read them, so the client
+    // waits on a fence behind the command. Both go to the main stream: a recording has no
+    // reader that could pass the fence.
+    ThreadedStreamBuffer* previous = m_CurrentStream;
+    m_CurrentStream = &MainStreamForWaits();
+    WriteCommand(DeviceCmd_UpdateSkinSourceData);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamPtr(*m_CurrentStream, vertices);
+    WriteStreamPtr(*m_CurrentStream, boneInfluences);
+    const uint8_t flag = dirty ? 1 : 0;
+    WriteStreamUnaligned(*m_CurrentStream, &flag, 1);
+    Publish();
+    const uint32_t fence = InsertCPUFence();
+    m_CurrentStream = previous;
+    WaitOnCPUFence(fence);
+}
+
+void GfxDeviceClient::UpdateSkinBonePoses(GPUSkinningInfo* info, int boneCount,
+                                          const float* poses) {
+    auto* proxy = static_cast<ClientGPUSkinningInfo*>(info);
+    if (proxy == nullptr)
+        return;
+    if (!m_Threaded) {
+        m_RealDevice->UpdateSkinBonePoses(proxy->real, boneCount, poses);
+        return;
+    }
+    const int32_t count = poses != nullptr && boneCount > 0 ? boneCount : 0;
+    WriteCommand(DeviceCmd_UpdateSkinBonePoses);
+    WriteStreamPtr(*m_CurrentStream, proxy->real);
+    WriteStreamI32(*m_CurrentStream, count);
+    StreamGroupWriter(*m_CurrentStream, uint32_t(count) * 64).PutBytes(poses, size_t(count) * 64);
+    Publish();
+}
 
 // ---- Render surfaces and targets ----
 
@@ -430,7 +544,19 @@ void GfxDeviceClient::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSur
 
 // ---- Native objects (under thread ownership) ----
 
+// A client without a worker has no real device to take: the native objects are none.
+bool GfxDeviceClient::HasNativeDevice(const char* operation) const {
+    if (m_RealDevice != nullptr)
+        return true;
+    ONDRA_ERROR(FormatString("GfxDevice: %s needs the real device, which a client without a "
+                             "worker does not have",
+                             operation));
+    return false;
+}
+
 intptr_t GfxDeviceClient::ResolveTextureID(intptr_t nativeTexture) {
+    if (!HasNativeDevice("ResolveTextureID"))
+        return 0;
     AcquireThreadOwnership();
     const intptr_t answer = m_RealDevice->ResolveTextureID(nativeTexture);
     ReleaseThreadOwnership();
@@ -438,12 +564,16 @@ intptr_t GfxDeviceClient::ResolveTextureID(intptr_t nativeTexture) {
 }
 
 void GfxDeviceClient::RegisterNativeTexture(TextureID texture, void* nativeTexture) {
+    if (!HasNativeDevice("RegisterNativeTexture"))
+        return;
     AcquireThreadOwnership();
     m_RealDevice->RegisterNativeTexture(texture, nativeTexture);
     ReleaseThreadOwnership();
 }
 
 void* GfxDeviceClient::GetNativeGfxDevice() {
+    if (!HasNativeDevice("GetNativeGfxDevice"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeGfxDevice();
     ReleaseThreadOwnership();
@@ -451,6 +581,8 @@ void* GfxDeviceClient::GetNativeGfxDevice() {
 }
 
 void* GfxDeviceClient::GetNativeTexturePointer(TextureID texture) {
+    if (!HasNativeDevice("GetNativeTexturePointer"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeTexturePointer(texture);
     ReleaseThreadOwnership();
@@ -458,6 +590,8 @@ void* GfxDeviceClient::GetNativeTexturePointer(TextureID texture) {
 }
 
 void* GfxDeviceClient::GetNativeTextureFromID(TextureID texture) {
+    if (!HasNativeDevice("GetNativeTextureFromID"))
+        return nullptr;
     AcquireThreadOwnership();
     void* answer = m_RealDevice->GetNativeTextureFromID(texture);
     ReleaseThreadOwnership();
@@ -687,8 +821,9 @@ bool GfxDeviceClient::IsNormalRequiredForTexGen() const {
     return !m_CurrentRecord->shaderActive[kShaderVertex] && m_TexGenNormalMask != 0;
 }
 
+// The renderer is the client's copy of the real device's (0 for a client without one).
 int GfxDeviceClient::GetDefaultRTFormat() const {
-    if (m_RealDevice->GetRenderer() != kGfxRendererGLES20)
+    if (m_Renderer != kGfxRendererGLES20)
         return 0;
     // Only the OpenGL ES 2.0 device probes its formats; a stand-in of that renderer answers 0.
     const auto* gles = dynamic_cast<const GfxDeviceGLES20*>(m_RealDevice);
@@ -706,8 +841,7 @@ int GfxDeviceClient::GetDefaultRTFormat() const {
 }
 
 int GfxDeviceClient::GetDefaultHDRRTFormat() const {
-    if (m_RealDevice->GetRenderer() == kGfxRendererGLES20 &&
-        !gGraphicsCaps.supportsRenderTextureFormat[2])
+    if (m_Renderer == kGfxRendererGLES20 && !gGraphicsCaps.supportsRenderTextureFormat[2])
         return GetDefaultRTFormat();
     return 2;
 }

@@ -2,6 +2,7 @@
 // payload is read exactly as the client wrote it (GfxCommands.h).
 
 #include "Core/Log/LogMessage.h"
+#include "GfxDevice/GPUSkinningInfo.h"
 #include "GfxDevice/GfxDevice.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/SkinningKernels.h"
@@ -620,6 +621,40 @@ bool GfxDeviceWorker::ReplayFrame(int id, ThreadedStreamBuffer& stream) {
     case DeviceCmd_EndSkinning:
         real.EndSkinning();
         return true;
+    case DeviceCmd_DeleteGPUSkinningInfo:
+        real.DeleteGPUSkinningInfo(ReadStreamPtr<GPUSkinningInfo>(stream));
+        stream.ReadReleaseData();
+        return true;
+    case DeviceCmd_SkinOnGPU: {
+        auto* info = ReadStreamPtr<GPUSkinningInfo>(stream);
+        auto* cell = ReadStreamPtr<VBOCell>(stream);
+        const bool last = *ReadStreamUnaligned(stream, 1) != 0;
+        stream.ReadReleaseData();
+        if (info != nullptr) {
+            info->SetDestVBO(cell != nullptr ? cell->real : nullptr);
+            real.SkinOnGPU(info, last);
+        }
+        return true;
+    }
+    case DeviceCmd_UpdateSkinSourceData: {
+        auto* info = ReadStreamPtr<GPUSkinningInfo>(stream);
+        const auto* vertices = ReadStreamPtr<const void>(stream);
+        const auto* influences = ReadStreamPtr<const void>(stream);
+        const bool dirty = *ReadStreamUnaligned(stream, 1) != 0;
+        real.UpdateSkinSourceData(info, vertices, influences, dirty);
+        stream.ReadReleaseData();
+        return true;
+    }
+    case DeviceCmd_UpdateSkinBonePoses: {
+        auto* info = ReadStreamPtr<GPUSkinningInfo>(stream);
+        const int32_t count = ReadStreamI32(stream);
+        // The poses are read in place.
+        const auto* poses = reinterpret_cast<const float*>(
+            StreamGroupReader(stream, uint32_t(count) * 64).Skip(size_t(count) * 64));
+        real.UpdateSkinBonePoses(info, count, count > 0 ? poses : nullptr);
+        stream.ReadReleaseData();
+        return true;
+    }
     case DeviceCmd_BeginStaticBatching: {
         StreamGroupReader g(stream, 44);
         ChannelAssigns channels;

@@ -4,10 +4,12 @@
 #include "ThreadedTestSupport.h"
 
 #include "GfxDevice/GraphicsCapabilities.h"
+#include "GfxDevice/Threaded/ClientGPUSkinningInfo.h"
 #include "GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "GfxDevice/Threaded/ThreadedVertexBuffers.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -275,6 +277,50 @@ TEST_F(ClientTest, DefaultFormatsOfAStandInDeviceAreTheBaseOnes) {
     Step();
 }
 
+TEST_F(ClientTest, CombinersRefuseACubeStageOnADeviceWithoutCubeMaps) {
+    // The stage's texture is looked up in the given sheet, else in the global one.
+    FastPropertyName stageTex;
+    stageTex.Init("_ClientCombinerStageTex");
+    struct Case {
+        int dimension;
+        bool hasCubeMaps;
+        bool globalSheet;
+        bool made;
+    };
+    const Case cases[] = {
+        {kTexDim2D, false, false, true},    {kTexDimCube, true, false, true},
+        {kTexDimCube, false, false, false}, {kTexDim2D, false, true, true},
+        {kTexDimCube, true, true, true},    {kTexDimCube, false, true, false},
+    };
+    const bool hadCubeMaps = gGraphicsCaps.hasCubeMaps;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(testing::Message() << "dimension " << row.dimension << " cube maps "
+                                        << row.hasCubeMaps << " global " << row.globalSheet);
+        gGraphicsCaps.hasCubeMaps = row.hasCubeMaps;
+        TexEnv env;
+        env.textureID = 5;
+        env.dimension = row.dimension;
+        PropertySheet material;
+        PropertySheet& holder = row.globalSheet ? PropertySheet::Global() : material;
+        holder.SetTexEnv(stageTex.index, env);
+        TextureStageDesc stage;
+        stage.textureName = stageTex.index;
+        const uint32_t start = WriterPosition();
+        TextureCombinersHandle handle = client->CreateTextureCombiners(
+            1, &stage, row.globalSheet ? nullptr : &material, false, false);
+        EXPECT_EQ(handle.object != nullptr, row.made);
+        if (!row.made)
+            EXPECT_EQ(WriterPosition(), start); // nothing is written for a refusal
+        client->DeleteTextureCombiners(handle);
+        client->Publish();
+        Step();
+    }
+    gGraphicsCaps.hasCubeMaps = hadCubeMaps;
+    TexEnv plain;
+    plain.dimension = kTexDim2D;
+    PropertySheet::Global().SetTexEnv(stageTex.index, plain);
+}
+
 TEST_F(ClientTest, AWorkerlessThreadIsRefusedWithoutACallerThatStepsIt) {
     EngineLogCapture log;
     EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientThreaded | kGfxClientNoThread),
@@ -341,6 +387,125 @@ TEST_F(ClientTest, SkinningPassRunsOnTheWorkersRealDevice) {
     EXPECT_NE(real->skinnedInto, nullptr);
     client->DeleteVBO(target);
     Step();
+}
+
+TEST_F(ClientTest, GPUSkinningGoesThroughTheClientsProxyToTheRealState) {
+    EXPECT_EQ(client->CreateGPUSkinningInfo(), nullptr); // none stays none
+    real->offersGPUSkinning = true;
+    GPUSkinningInfo* info = client->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    auto* state =
+        static_cast<RecordingSkinningInfo*>(static_cast<ClientGPUSkinningInfo*>(info)->real);
+    ASSERT_NE(static_cast<GPUSkinningInfo*>(state), info);
+    // The layout goes to the real state; the destination stays the client's proxy.
+    VBO* vbo = client->CreateVBO();
+    info->SetVertexCount(30);
+    info->SetChannelMask(3);
+    info->SetStride(24);
+    info->SetDestVBO(vbo);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(state->GetVertexCount(), 30);
+    EXPECT_EQ(state->GetChannelMask(), 3u);
+    EXPECT_EQ(state->GetStride(), 24);
+    EXPECT_EQ(state->GetBonesPerVertex(), 2);
+    EXPECT_EQ(state->GetDestVBO(), nullptr);
+    EXPECT_EQ(info->GetVertexCount(), 30);
+    EXPECT_EQ(info->GetDestVBO(), vbo);
+    Step(); // the worker makes the real vertex buffer
+    real->calls.clear();
+
+    // The source arrays have been read when the call returns, also while recording.
+    const float vertices[3] = {1, 2, 3};
+    const float influences[2] = {4, 5};
+    client->BeginRecording();
+    client->UpdateSkinSourceData(info, vertices, influences, true);
+    EXPECT_EQ(real->calls, std::vector<std::string>{"UpdateSkinSourceData"});
+    EXPECT_EQ(state->vertices, vertices);
+    EXPECT_EQ(state->influences, influences);
+    EXPECT_TRUE(state->dirty);
+    ThreadedDisplayList* list = nullptr;
+    EXPECT_TRUE(client->EndRecording(&list));
+    list->Release();
+    client->Publish();
+    Step();
+    real->calls.clear();
+
+    float poses[32];
+    for (int i = 0; i < 32; ++i)
+        poses[i] = float(i);
+    client->UpdateSkinBonePoses(info, 2, poses);
+    // DeviceCmd_SkinOnGPU: the real state, the destination's cell, then one unaligned byte.
+    const uint32_t start = WriterPosition();
+    EXPECT_TRUE(client->SkinOnGPU(info, true));
+    StreamCursor at(Ring(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_SkinOnGPU);
+    EXPECT_EQ(at.Ptr(), static_cast<const void*>(static_cast<GPUSkinningInfo*>(state)));
+    EXPECT_EQ(at.Ptr(), static_cast<ThreadedVBO*>(vbo)->GetCell());
+    EXPECT_EQ(at.Byte(), 1);
+    EXPECT_EQ(WriterPosition(), at.offset);
+    Step();
+    EXPECT_EQ(state->poses, std::vector<float>(poses, poses + 32));
+    EXPECT_EQ(state->skinnedInto, static_cast<ThreadedVBO*>(vbo)->GetCell()->real);
+    EXPECT_NE(state->skinnedInto, nullptr);
+    EXPECT_TRUE(state->last);
+
+    // A layout change waits for the passes already written, which read the old layout; the
+    // same value again writes nothing.
+    const size_t callsBefore = real->calls.size();
+    state->vertexCountAtSkin = -1;
+    EXPECT_TRUE(client->SkinOnGPU(info, false));
+    info->SetVertexCount(50);
+    ASSERT_EQ(real->calls.size(), callsBefore + 1);
+    EXPECT_EQ(real->calls.back(), "SkinOnGPU");
+    EXPECT_EQ(state->vertexCountAtSkin, 30);
+    EXPECT_EQ(state->GetVertexCount(), 50);
+    const uint32_t beforeSameValue = WriterPosition();
+    info->SetVertexCount(50);
+    info->SetChannelMask(3);
+    info->SetStride(24);
+    info->SetBonesPerVertex(2);
+    EXPECT_EQ(WriterPosition(), beforeSameValue);
+
+    client->DeleteGPUSkinningInfo(info);
+    Step();
+    const std::vector<std::string> expected = {"UpdateSkinBonePoses", "SkinOnGPU", "SkinOnGPU",
+                                               "DeleteGPUSkinningInfo"};
+    EXPECT_EQ(real->calls, expected);
+    client->DeleteVBO(vbo);
+    Step();
+}
+
+TEST(UnthreadedClientTest, GPUSkinningForwardsWithTheDirectBufferAndTheRealAnswer) {
+    SetGfxDeviceCreator(kGfxRendererGLES20, &CreateCountingDevice);
+    auto* client = static_cast<GfxDeviceClient*>(CreateClientGfxDevice(kGfxRendererGLES20, 0));
+    ASSERT_NE(client, nullptr);
+    ReplayCountingDevice* real = CountingDevice();
+    SetGfxDevice(client);
+    real->offersGPUSkinning = true;
+    GPUSkinningInfo* info = client->CreateGPUSkinningInfo();
+    ASSERT_NE(info, nullptr);
+    auto* state =
+        static_cast<RecordingSkinningInfo*>(static_cast<ClientGPUSkinningInfo*>(info)->real);
+    VBO* vbo = client->CreateVBO();
+    info->SetDestVBO(vbo);
+    real->calls.clear();
+    for (bool answer : {true, false}) {
+        real->skinOnGPUAnswer = answer;
+        EXPECT_EQ(client->SkinOnGPU(info, false), answer);
+        EXPECT_EQ(state->skinnedInto, static_cast<ThreadedVBO*>(vbo)->GetDirectVBO());
+    }
+    const float poses[16] = {1};
+    client->UpdateSkinBonePoses(info, 1, poses);
+    EXPECT_EQ(state->poses.size(), 16u);
+    client->DeleteGPUSkinningInfo(info);
+    const std::vector<std::string> expected = {"SkinOnGPU", "SkinOnGPU", "UpdateSkinBonePoses",
+                                               "DeleteGPUSkinningInfo"};
+    EXPECT_EQ(real->calls, expected);
+    client->DeleteVBO(vbo);
+    SetGfxDevice(nullptr);
+    delete client;
+    SetGfxDeviceCreator(kGfxRendererGLES20, nullptr);
+    SetRealGfxDevice(nullptr);
 }
 
 // ---- Display lists ----
@@ -440,6 +605,52 @@ TEST_F(ClientTest, RecordingThatUploadsIsNotKept) {
     client->Publish();
     Step();
     EXPECT_EQ(real->uploadedTexture, 2); // it still ran once
+}
+
+TEST_F(ClientTest, CallsThatWaitForTheWorkerAreRefusedWhileRecording) {
+    // Each answer would come from a worker that does not read the recording stream: the call
+    // gives its failure value at once, writes nothing and the recording is not kept.
+    struct Case {
+        const char* call;
+        std::function<bool(GfxDeviceClient&)> run; // true: the failure value came back
+    };
+    uint8_t pixels[16] = {};
+    ImageReference* image = reinterpret_cast<ImageReference*>(pixels);
+    const Case cases[] = {
+        {"FinishRendering", [](GfxDeviceClient& c) { return c.FinishRendering(), true; }},
+        {"CaptureScreenshot",
+         [&](GfxDeviceClient& c) { return !c.CaptureScreenshot(0, 0, 2, 2, pixels); }},
+        {"ReadbackImage",
+         [&](GfxDeviceClient& c) { return !c.ReadbackImage(*image, 0, 0, 2, 2, 0, 0); }},
+        {"SynchronousHook", [](GfxDeviceClient& c) { return c.SynchronousHook(7), true; }},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.call);
+        real->calls.clear();
+        EngineLogCapture log;
+        client->BeginRecording();
+        const uint32_t recorded = client->GetCurrentStream().GetDataSize();
+        EXPECT_TRUE(row.run(*client));
+        EXPECT_EQ(client->GetCurrentStream().GetDataSize(), recorded);
+        ThreadedDisplayList* list = reinterpret_cast<ThreadedDisplayList*>(1);
+        EXPECT_FALSE(client->EndRecording(&list));
+        EXPECT_EQ(list, nullptr);
+        client->Publish();
+        Step();
+        // A wait on the recording would have found nothing to step (the form a hang takes
+        // here), and the list's one run would have reached the real device.
+        EXPECT_EQ(log.Count("never written"), 0);
+        EXPECT_TRUE(real->calls.empty());
+    }
+    // Outside a recording each still reaches the real device and gives its answer.
+    real->calls.clear();
+    client->FinishRendering();
+    EXPECT_TRUE(client->CaptureScreenshot(0, 0, 2, 2, pixels));
+    EXPECT_TRUE(client->ReadbackImage(*image, 0, 0, 2, 2, 0, 0));
+    client->SynchronousHook(7);
+    const std::vector<std::string> expected = {"FinishRendering", "CaptureScreenshot",
+                                               "ReadbackImage", "SynchronousHook"};
+    EXPECT_EQ(real->calls, expected);
 }
 
 TEST_F(ClientTest, FogMirrorFollowsTheListsLastFogCommand) {
@@ -756,6 +967,57 @@ TEST(ClientReadCapsTest, WithoutAReaderTheReadBackGivesUpWithALog) {
     EngineLogCapture log;
     EXPECT_FALSE(client.ReadCapsFromServer());
     EXPECT_EQ(log.Count("no reply to the capability read-back"), 1);
+}
+
+// ---- A client without a worker (an outside party reads its ring) ----
+
+TEST(WorkerlessClientTest, CallsThatNeedTheRealDeviceGiveDefaultsOrAnError) {
+    std::vector<uint8_t> block(64 * 1024);
+    GfxDeviceClient client(true, true, uint32_t(block.size()), block.data());
+    client.SetRealDevice(nullptr);
+    struct Case {
+        const char* call;
+        std::function<bool()> run; // true: the expected answer
+        bool logs;                 // an error names the missing real device
+    };
+    uint8_t native = 0;
+    const Case cases[] = {
+        {"GetDefaultRTFormat", [&] { return client.GetDefaultRTFormat() == 0; }, false},
+        {"GetDefaultHDRRTFormat", [&] { return client.GetDefaultHDRRTFormat() == 2; }, false},
+        {"ResolveTextureID", [&] { return client.ResolveTextureID(5) == 0; }, true},
+        {"RegisterNativeTexture", [&] { return client.RegisterNativeTexture(3, &native), true; },
+         true},
+        {"GetNativeGfxDevice", [&] { return client.GetNativeGfxDevice() == nullptr; }, true},
+        {"GetNativeTexturePointer", [&] { return client.GetNativeTexturePointer(3) == nullptr; },
+         true},
+        {"GetNativeTextureFromID", [&] { return client.GetNativeTextureFromID(3) == nullptr; },
+         true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.call);
+        EngineLogCapture log;
+        EXPECT_TRUE(row.run());
+        EXPECT_EQ(log.Count("a client without a worker does not have"), row.logs ? 1 : 0);
+        EXPECT_TRUE(client.IsSerializing());
+    }
+    // Combiners are written for the ring's reader to make, with no device to ask first.
+    TextureStageDesc stage;
+    const uint32_t start = client.GetMainStream().WriterHeader().position;
+    TextureCombinersHandle handle = client.CreateTextureCombiners(1, &stage, nullptr, false, false);
+    ASSERT_NE(handle.object, nullptr);
+    StreamCursor at(client.GetMainStream(), start);
+    EXPECT_EQ(at.I32(), DeviceCmd_CreateTextureCombiners);
+    EXPECT_EQ(at.Ptr(), handle.object);
+    // Nobody reads this ring: the record is the test's to free.
+    auto* record = static_cast<ClientTextureCombiners*>(handle.object);
+    delete[] record->stages;
+    delete record;
+}
+
+TEST(WorkerlessClientTest, AnUnthreadedOneIsRefused) {
+    EngineLogCapture log;
+    EXPECT_EQ(CreateClientGfxDevice(kGfxRendererGLES20, kGfxClientNoWorker), nullptr);
+    EXPECT_EQ(log.Count("a client without a worker must be threaded"), 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the test steps (no thread), and a cursor over the ring's bytes.
 
 #include "Core/Threads/ThreadedStreamBuffer.h"
+#include "GfxDevice/GPUSkinningInfo.h"
 #include "GfxDevice/GfxDeviceAccess.h"
 #include "GfxDevice/NullGfxDevice.h"
 #include "GfxDevice/SkinningKernels.h"
@@ -74,6 +75,20 @@ public:
     int draws = 0;
 };
 
+// A real GPU skinning state: the base's fields, and what the device's updates gave it.
+struct RecordingSkinningInfo final : GPUSkinningInfo {
+    void UpdateSourceData(const void*, const void*, bool) override {}
+    void UpdateBonePoses(int, const float*) override {}
+    bool SkinOnGPU(bool) override { return true; }
+    const void* vertices = nullptr;
+    const void* influences = nullptr;
+    bool dirty = false;
+    std::vector<float> poses;
+    VBO* skinnedInto = nullptr;
+    bool last = false;
+    int vertexCountAtSkin = -1;
+};
+
 // The real device of the stepped tests: the null device, counting what the worker replays.
 class ReplayCountingDevice : public NullGfxDevice {
 public:
@@ -127,7 +142,48 @@ public:
         return true;
     }
     void EndSkinning() override { calls.push_back("EndSkinning"); }
+    // The calls the client waits for answer success, so that a refused call is told apart.
+    void FinishRendering() override { calls.push_back("FinishRendering"); }
+    bool CaptureScreenshot(int, int, int, int, uint8_t*) override {
+        calls.push_back("CaptureScreenshot");
+        return true;
+    }
+    bool ReadbackImage(ImageReference&, int, int, int, int, int, int) override {
+        calls.push_back("ReadbackImage");
+        return true;
+    }
+    void SynchronousHook(int) override { calls.push_back("SynchronousHook"); }
     VBO* skinnedInto = nullptr;
+    // GPU skinning, when `offersGPUSkinning` is set.
+    GPUSkinningInfo* CreateGPUSkinningInfo() override {
+        return offersGPUSkinning ? new RecordingSkinningInfo() : nullptr;
+    }
+    void DeleteGPUSkinningInfo(GPUSkinningInfo* info) override {
+        calls.push_back("DeleteGPUSkinningInfo");
+        delete info;
+    }
+    bool SkinOnGPU(GPUSkinningInfo* info, bool lastThisFrame) override {
+        calls.push_back("SkinOnGPU");
+        auto* state = static_cast<RecordingSkinningInfo*>(info);
+        state->skinnedInto = state->GetDestVBO();
+        state->last = lastThisFrame;
+        state->vertexCountAtSkin = state->GetVertexCount();
+        return skinOnGPUAnswer;
+    }
+    void UpdateSkinSourceData(GPUSkinningInfo* info, const void* vertices, const void* influences,
+                              bool dirty) override {
+        calls.push_back("UpdateSkinSourceData");
+        auto* state = static_cast<RecordingSkinningInfo*>(info);
+        state->vertices = vertices;
+        state->influences = influences;
+        state->dirty = dirty;
+    }
+    void UpdateSkinBonePoses(GPUSkinningInfo* info, int count, const float* poses) override {
+        calls.push_back("UpdateSkinBonePoses");
+        static_cast<RecordingSkinningInfo*>(info)->poses.assign(poses, poses + count * 16);
+    }
+    bool offersGPUSkinning = false;
+    bool skinOnGPUAnswer = true;
     DynamicVBO& GetDynamicVBO() override { return dynamic; }
     CapturingDynamicVBO dynamic;
     std::vector<uint8_t> uploaded;

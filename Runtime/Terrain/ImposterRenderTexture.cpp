@@ -2,6 +2,7 @@
 
 #include "Camera/Camera.h"
 #include "Camera/RenderManager.h"
+#include "Camera/RendererSetup.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectTypes.h"
 #include "Core/Math/Rotation.h"
@@ -233,6 +234,9 @@ void ImposterRenderTexture::RenderPrototype(Camera& camera, const ImposterArea& 
             continue;
         const int passes = material->GetPassCount();
         for (int pass = 0; pass < passes; ++pass) {
+            // A pass the quality level turns off (soft vegetation) is left out of the image too.
+            if (!IsPassEnabled(pass, material->GetInstanceID()))
+                continue;
             device.SetWorldMatrix(identity.m_Data);
             const ChannelAssigns* channels = material->SetPass(pass);
             if (channels == nullptr)

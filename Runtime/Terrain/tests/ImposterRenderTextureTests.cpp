@@ -2,6 +2,7 @@
 // camera, rendering again only on turns past 0.1 degree, the mip-mapped target after a still
 // spell, and the billboards' angle factors.
 #include "Camera/Camera.h"
+#include "Camera/RendererSetup.h"
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/ObjectFactory.h"
 #include "Core/Math/Rotation.h"
@@ -22,6 +23,8 @@
 #include "Testing/EngineWorld.h"
 #include "Testing/LogCapture.h"
 
+#include "seams/ServiceSlot.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,9 +37,15 @@ using Ondra::Material;
 
 namespace {
 
-// Hands out surfaces and takes fixed-function passes.
+// Hands out surfaces and takes fixed-function passes; counts the world matrices set (one per
+// pass drawn into the images).
 struct ImposterDevice : NullGfxDevice {
     int made = 0;
+    int worldMatrices = 0;
+    void SetWorldMatrix(const float matrix[16]) override {
+        ++worldMatrices;
+        NullGfxDevice::SetWorldMatrix(matrix);
+    }
     std::vector<std::unique_ptr<int>> surfaces;
     RenderSurfaceHandle Make() {
         surfaces.push_back(std::make_unique<int>(0));
@@ -57,6 +66,11 @@ struct ImposterDevice : NullGfxDevice {
     void DeleteTextureCombiners(TextureCombinersHandle& handle) override {
         handle.object = nullptr;
     }
+};
+
+// The second pass of every material needs soft vegetation.
+struct SoftSecondPass final : NullRendererDrawServices {
+    bool PassRequiresSoftVegetation(int, int pass) override { return pass == 1; }
 };
 
 } // namespace
@@ -220,6 +234,25 @@ TEST_F(ImposterRenderTextureTest, AngleFactorsFollowThePitch) {
     imposters.UpdateImposters(*viewer);
     imposters.GetBillboardAngleFactors(a, b);
     EXPECT_NEAR(b, 0.896f, 1e-4f);
+}
+
+TEST_F(ImposterRenderTextureTest, PassesTheQualityLevelTurnsOffAreLeftOutOfTheImages) {
+    ASSERT_TRUE(m_Shader->SetScript("Shader \"Test/TwoPassBoard\" { SubShader { "
+                                    "Pass { Color (1,1,1,1) } Pass { Color (1,1,1,1) } } }"));
+    UseTrees({2.0f});
+    ImposterRenderTexture imposters(m_Data->GetTreeDatabase());
+    Camera* viewer = Viewer();
+    const auto passesDrawnOnATurn = [&](float yaw) {
+        Turn(*viewer, 30, yaw);
+        const int before = m_Device.worldMatrices;
+        imposters.UpdateImposters(*viewer);
+        return m_Device.worldMatrices - before;
+    };
+    const int both = passesDrawnOnATurn(10);
+    SoftSecondPass soft;
+    ScopedServiceInstall<RendererDrawServices> installed(RendererDrawServicesSlot(), soft);
+    // Without quality settings soft vegetation is off: the second pass is not drawn.
+    EXPECT_EQ(passesDrawnOnATurn(20), both - 1);
 }
 
 TEST_F(ImposterRenderTextureTest, WithoutRenderTexturesNothingIsMade) {

@@ -53,10 +53,10 @@ template <class VM> void Subscribe(const ferrox::Ref<VM>& vm) {
 
 } // namespace
 
-#define VORN_HOME_PLATE_DEFINE(Name_)                                                              \
+#define VORN_HOME_PLATE_DEFINE(Name_, Fields_)                                                     \
     FERROX_DESCRIBE(Name_) {                                                                       \
-        VORN_HOMEPLATEVM_FIELDS(FERROX_RECORD_FIELD)                                               \
         FERROX_METHOD(builder, Click);                                                             \
+        Fields_(FERROX_RECORD_FIELD)                                                               \
     }                                                                                              \
     Readable<ferrox::StringRef> Name_::title() {                                                   \
         return Cache<ferrox::StringRef>(                                                           \
@@ -80,9 +80,9 @@ template <class VM> void Subscribe(const ferrox::Ref<VM>& vm) {
                 System::Action<>::Create<&Name_::HandleChanged>(keep));                            \
         BaseViewModel::OnDestroyed();                                                              \
     }
-VORN_HOME_PLATE_DEFINE(HomeEventPlateViewModel)
-VORN_HOME_PLATE_DEFINE(HomeNewContentPlateViewModel)
-VORN_HOME_PLATE_DEFINE(HomePromoPlateViewModel)
+VORN_HOME_PLATE_DEFINE(HomeEventPlateViewModel, VORN_HOMEPLATEVM_FIELDS)
+VORN_HOME_PLATE_DEFINE(HomeNewContentPlateViewModel, VORN_HOMEPLATEVM_FIELDS)
+VORN_HOME_PLATE_DEFINE(HomePromoPlateViewModel, VORN_HOMEPROMOPLATEVM_FIELDS)
 #undef VORN_HOME_PLATE_DEFINE
 
 ferrox::Ref<HomeEventPlateViewModel>

@@ -10,18 +10,22 @@ namespace Vorn::Tarnwick::UIIoC::Game::Home {
 using MysteryBoxAction = System::Action<ferrox::Ref<System::Object>>;
 
 // `_playInfo` is the play rules; `_onClick` the tap (an Action, or for the promo plate a
-// MysteryBoxAction); `_mysteryBoxRef` the promo plate's box.
+// MysteryBoxAction).
 #define VORN_HOMEPLATEVM_FIELDS(F)                                                                 \
     F(ferrox::Ref<System::Object>, _playInfo, ferrox::kFieldPrivate)                               \
     F(ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Game::BannerRef>, _bannerRef,          \
       ferrox::kFieldPrivate)                                                                       \
-    F(ferrox::Ref<System::Object>, _onClick, ferrox::kFieldPrivate)                                \
+    F(ferrox::Ref<System::Object>, _onClick, ferrox::kFieldPrivate)
+
+// The promo plate's own: its box and the agent icon names of the left, centre and right places.
+#define VORN_HOMEPROMOPLATEVM_FIELDS(F)                                                            \
+    VORN_HOMEPLATEVM_FIELDS(F)                                                                     \
     F(ferrox::Ref<System::Object>, _mysteryBoxRef, ferrox::kFieldPrivate)                          \
     F(ferrox::ArrayRef<ferrox::StringRef>, _icons, ferrox::kFieldPrivate)
 
+// Each plate declares its own fields after this.
 #define VORN_HOME_PLATE_COMMON(Name_)                                                              \
 public:                                                                                            \
-    VORN_HOMEPLATEVM_FIELDS(FERROX_DECLARE_FIELD)                                                  \
     Name_() = default;                                                                             \
     Readable<ferrox::StringRef> title() override;                                                  \
     Readable<ferrox::StringRef> subtitle() override;                                               \
@@ -40,6 +44,7 @@ public:
 class HomeEventPlateViewModel final : public IHomeEventPlateViewModel {
     FERROX_CLASS(HomeEventPlateViewModel, IHomeEventPlateViewModel)
     VORN_HOME_PLATE_COMMON(HomeEventPlateViewModel)
+    VORN_HOMEPLATEVM_FIELDS(FERROX_DECLARE_FIELD)
     static ferrox::Ref<HomeEventPlateViewModel>
     New(ferrox::Ref<System::Object> playInfo,
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Game::BannerRef> banner,
@@ -49,6 +54,7 @@ class HomeEventPlateViewModel final : public IHomeEventPlateViewModel {
 class HomeNewContentPlateViewModel final : public IHomeNewContentPlateViewModel {
     FERROX_CLASS(HomeNewContentPlateViewModel, IHomeNewContentPlateViewModel)
     VORN_HOME_PLATE_COMMON(HomeNewContentPlateViewModel)
+    VORN_HOMEPLATEVM_FIELDS(FERROX_DECLARE_FIELD)
     static ferrox::Ref<HomeNewContentPlateViewModel>
     New(ferrox::Ref<System::Object> playInfo,
         ferrox::Ref<::Vorn::Tarnwick::Game::Model::Reference::Game::BannerRef> banner,
@@ -58,6 +64,7 @@ class HomeNewContentPlateViewModel final : public IHomeNewContentPlateViewModel 
 class HomePromoPlateViewModel final : public IHomePromoPlateViewModel {
     FERROX_CLASS(HomePromoPlateViewModel, IHomePromoPlateViewModel)
     VORN_HOME_PLATE_COMMON(HomePromoPlateViewModel)
+    VORN_HOMEPROMOPLATEVM_FIELDS(FERROX_DECLARE_FIELD)
     // The banner's box must exist and have a package list (see CanShow): InvalidOperation
     // otherwise.
     static ferrox::Ref<HomePromoPlateViewModel>

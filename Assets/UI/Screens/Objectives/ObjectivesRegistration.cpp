@@ -168,10 +168,10 @@ void BankRegistration::Register(DI::Container* container) {
 
 void RegisterObjectivesRegistrationClasses(ferrox::Image& image) {
     // The claim's completion dialog resolves its view model through this factory.
-    ferrox::RegisterClass<ObjectiveCompleteRegistration::ViewModelFactory>(image,
-                                                                           kObjectivesNamespace);
-    ferrox::RegisterClass<ObjectiveCompleteRegistration::AppearanceFactory>(image,
-                                                                            kObjectivesNamespace);
+    ferrox::RegisterClass<ObjectiveCompleteRegistration::ViewModelFactory>(
+        image, kObjectivesNamespace, "ObjectiveCompleteRegistration/ViewModelFactory");
+    ferrox::RegisterClass<ObjectiveCompleteRegistration::AppearanceFactory>(
+        image, kObjectivesNamespace, "ObjectiveCompleteRegistration/AppearanceFactory");
     ferrox::RegisterClass<BankRegistration>(image, kObjectivesNamespace);
 }
 

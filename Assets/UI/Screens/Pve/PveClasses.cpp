@@ -51,8 +51,10 @@ void RegisterPveClasses(ferrox::Image& image) {
         image, StepCards::kStepCardsNamespace);
     Requirements::RegisterRequirementClasses(image);
     ferrox::RegisterClass<RequirementFactory>(image, kPveNamespace);
-    ferrox::RegisterClass<PveRegistration::RequirementViewModelFactory>(image, kPveNamespace);
-    ferrox::RegisterClass<PveRegistration::ViewModelFactory>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::RequirementViewModelFactory>(
+        image, kPveNamespace, "PveRegistration/RequirementViewModelFactory");
+    ferrox::RegisterClass<PveRegistration::ViewModelFactory>(image, kPveNamespace,
+                                                             "PveRegistration/ViewModelFactory");
     RegisterNarrativeAgentClasses(image);
     RegisterPveViewModelClasses(image);
     HealLeader::RegisterHealLeaderClasses(image);
@@ -68,7 +70,8 @@ void RegisterPveClasses(ferrox::Image& image) {
     ferrox::RegisterClass<HealLeader::HealLeaderViewModelFactory>(image,
                                                                   HealLeader::kHealLeaderNamespace);
     ferrox::RegisterClass<LoyaltyGained::LoyaltyGainedRegistration::ViewModelFactory>(
-        image, LoyaltyGained::kLoyaltyGainedNamespace);
+        image, LoyaltyGained::kLoyaltyGainedNamespace,
+        "LoyaltyGainedRegistration/ViewModelFactory");
     StepCards::RegisterStepCardViewClasses(image);
     RegisterRequirementViewClasses(image);
     RegisterNarrativeAgentViewClasses(image);

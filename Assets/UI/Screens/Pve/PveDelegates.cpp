@@ -88,9 +88,12 @@ void RegisterPveDelegateClasses(ferrox::Image& image) {
     namespace OB = ::Vorn::Tarnwick::UIIoC::Game::Objectives;
     namespace MP = ::Vorn::Tarnwick::UIIoC::Game::Map;
     ferrox::RegisterClass<EvtExitPveMission>(image, kPveNamespace);
-    ferrox::RegisterClass<PveRegistration::ShowGearRequirementDialog>(image, kPveNamespace);
-    ferrox::RegisterClass<PveRegistration::ExitGearRequitement>(image, kPveNamespace);
-    ferrox::RegisterClass<PveRegistration::EvtExitGearRequitement>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::ShowGearRequirementDialog>(
+        image, kPveNamespace, "PveRegistration/ShowGearRequirementDialog");
+    ferrox::RegisterClass<PveRegistration::ExitGearRequitement>(
+        image, kPveNamespace, "PveRegistration/ExitGearRequitement");
+    ferrox::RegisterClass<PveRegistration::EvtExitGearRequitement>(
+        image, kPveNamespace, "PveRegistration/EvtExitGearRequitement");
     ferrox::RegisterClass<GR::EvtShowPveGearRequirement>(image, GR::kGearRequirementNamespace);
     ferrox::RegisterClass<GR::PveGearRequirementUIStateFactory>(image,
                                                                 GR::kGearRequirementNamespace);

@@ -306,7 +306,7 @@ void RegisterPveDialogViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<HL::HealLeaderAppearanceFactory>(image, HL::kHealLeaderNamespace);
     ferrox::RegisterClass<LG::LoyaltyGainedView>(image, LG::kLoyaltyGainedNamespace);
     ferrox::RegisterClass<LG::LoyaltyGainedRegistration::AppearanceFactory>(
-        image, LG::kLoyaltyGainedNamespace);
+        image, LG::kLoyaltyGainedNamespace, "LoyaltyGainedRegistration/AppearanceFactory");
     ferrox::RegisterClass<PveDialogViewsRegistration>(image, kPveNamespace);
 }
 

@@ -294,7 +294,8 @@ void PveMissionRegistration::Register(DI::Container* container) {
 }
 
 void RegisterPveMissionRegistrationClasses(ferrox::Image& image) {
-    ferrox::RegisterClass<PveRegistration::AppearanceFactory>(image, kPveNamespace);
+    ferrox::RegisterClass<PveRegistration::AppearanceFactory>(image, kPveNamespace,
+                                                              "PveRegistration/AppearanceFactory");
     ferrox::RegisterClass<PveMissionRegistration>(image, kPveNamespace);
 }
 

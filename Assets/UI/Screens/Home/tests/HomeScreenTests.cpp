@@ -1170,6 +1170,27 @@ TEST_F(HomeTest, APromoBoxOfGearOnlyLeavesThePlacesEmpty) {
     home->Destroy();
 }
 
+// Only the promo plate holds a box and icons; the text plates record just their three fields.
+TEST_F(HomeTest, EachPlateViewModelRecordsItsOwnFieldsInOrder) {
+    const std::vector<std::string> text{"_playInfo", "_bannerRef", "_onClick"};
+    const struct {
+        const ferrox::Class* cls;
+        std::vector<std::string> fields;
+    } cases[] = {
+        {ferrox::ClassOf<HomeEventPlateViewModel>(), text},
+        {ferrox::ClassOf<HomeNewContentPlateViewModel>(), text},
+        {ferrox::ClassOf<HomePromoPlateViewModel>(),
+         {"_playInfo", "_bannerRef", "_onClick", "_mysteryBoxRef", "_icons"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cls->name);
+        std::vector<std::string> recorded;
+        for (const ferrox::Field& f : c.cls->fields)
+            recorded.push_back(f.name);
+        EXPECT_EQ(recorded, c.fields);
+    }
+}
+
 TEST_F(HomeTest, TheGearBadgeCountsUnseenUnownedUnlockedGearAndHidesAtZero) {
     World world(Records("", R"(<r refClass="GearRef" id="knife" priceSC="100" gearClass="Melee"/>
         <r refClass="GearRef" id="locked" playerLevelLock="5" priceSC="0"/>

@@ -293,9 +293,9 @@ void RegisterGearRequirementViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<GearItemViewFactory>(image, kGearRequirementNamespace);
     ferrox::RegisterClass<AgentItemViewFactory>(image, kGearRequirementNamespace);
     ferrox::RegisterClass<PveGearRequirementRegistration::ViewModelFactory>(
-        image, kGearRequirementNamespace);
+        image, kGearRequirementNamespace, "PveGearRequirementRegistration/ViewModelFactory");
     ferrox::RegisterClass<PveGearRequirementRegistration::AppearanceFactory>(
-        image, kGearRequirementNamespace);
+        image, kGearRequirementNamespace, "PveGearRequirementRegistration/AppearanceFactory");
     ferrox::RegisterClass<PveGearRequirementRegistrationClass>(image, kGearRequirementNamespace);
 }
 

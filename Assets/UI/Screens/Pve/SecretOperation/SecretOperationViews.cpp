@@ -50,6 +50,7 @@ FERROX_DESCRIBE(PveMissionItemView){
     builder.AddAttribute(ferrox::ClassOf<DI::DefaultRegistratorAttribute>());
 }
 VORN_DESCRIBE_SHELL_DELEGATE(PveMissionItemViewFactory)
+VORN_DESCRIBE_SHELL_DELEGATE(SecretOperationResultViewFactory)
 
 namespace {
 
@@ -358,6 +359,7 @@ void RegisterSecretOperationViewClasses(ferrox::Image& image) {
     ferrox::RegisterClass<PveSecretOperationView>(image, kSecretOperationNamespace);
     ferrox::RegisterClass<SecretOperationResultView>(image, kSecretOperationNamespace);
     ferrox::RegisterClass<PveMissionItemViewFactory>(image, kSecretOperationNamespace);
+    ferrox::RegisterClass<SecretOperationResultViewFactory>(image, kSecretOperationNamespace);
     ferrox::RegisterClass<PveSecretOperationRegistration>(image, kSecretOperationNamespace);
 }
 

@@ -1777,13 +1777,14 @@ TEST_F(PveTest, TheDialogsActionsDispatchTheirEventsToTheNavigation) {
     c->Resolve<Objectives::ShowObjectiveComplete>()->Invoke(S("Agency"), 200, nullptr);
     EXPECT_EQ(dynamic_cast<Objectives::EvtShowObjectiveComplete&>(*s_navigation->last).gold, 200);
     c->Resolve<Objectives::ExitFromObjectiveComplete>()->Invoke();
-    EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
-                         "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
-                         "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
-                         "event EvtShowPveGearRequirement", "event EvtExitGearRequitement",
-                         "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
-                         "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{
+                  "event EvtShowLoyaltyGained", "event EvtExitFromLoyaltyGained",
+                  "event EvtShowHealLeader", "event EvtExitFromShowHealLeader",
+                  "event EvtShowNarrativeDialog", "event EvtExitFromNarrativeDialog",
+                  "event EvtShowPveGearRequirement", "event PveRegistration/EvtExitGearRequitement",
+                  "event EvtExitSecretOperation", "event EvtShowSecretOperationResult",
+                  "event EvtShowObjectiveComplete", "event EvtExitFromObjectiveComplete"}));
     // One set of marks for the container.
     EXPECT_EQ(c->Resolve<SecretOperation::ISecretOperationClientService>().Get(),
               c->Resolve<SecretOperation::ISecretOperationClientService>().Get());
@@ -2736,13 +2737,14 @@ TEST_F(PveRegistrationTest, TheDialogsOpenFromIdleAndCloseBackToItAndAreMadeOnce
     EXPECT_EQ(made, 1);
     // The open dialog hears every event first (the heal-leader show, the exit) and leaves
     // on its own exit only.
-    EXPECT_EQ(Log(), (std::vector<std::string>{"enter gear", "gear got EvtShowPveGearRequirement",
-                                               "gear got EvtExitGearRequitement", "exit gear",
-                                               "enter gear", "gear got EvtShowPveGearRequirement",
-                                               "gear got EvtShowHealLeader",
-                                               "gear got EvtExitGearRequitement", "exit gear",
-                                               "enter heal", "heal got EvtShowHealLeader",
-                                               "heal got EvtExitFromShowHealLeader", "exit heal"}));
+    EXPECT_EQ(
+        Log(),
+        (std::vector<std::string>{
+            "enter gear", "gear got EvtShowPveGearRequirement",
+            "gear got PveRegistration/EvtExitGearRequitement", "exit gear", "enter gear",
+            "gear got EvtShowPveGearRequirement", "gear got EvtShowHealLeader",
+            "gear got PveRegistration/EvtExitGearRequitement", "exit gear", "enter heal",
+            "heal got EvtShowHealLeader", "heal got EvtExitFromShowHealLeader", "exit heal"}));
 }
 
 // The player's screen report names each dialog of the mission screen as it opens.
@@ -4045,11 +4047,16 @@ TEST_F(NarrativeViewTest, PhrasesPlayLeftThenRightAndTheLastTapClosesOnce) {
     EXPECT_EQ(Log(), std::vector<std::string>{"closed"});
 }
 
-// Scripts find the registrations' nested factories of the map and the narrative dialog, and the
-// delegates they open and leave the screens with, by their own names.
+// Scripts find the registrations' nested factories of the PvE screens, the map and the dialogs,
+// and the delegates they open and leave the screens with, by their own names.
 TEST_F(NarrativeViewTest, TheMapAndDialogFactoriesAreKnownByTheirNestedNames) {
     const char* const map = "Vorn.Tarnwick.UIIoC.Game.Map";
     const char* const dialog = "Vorn.Tarnwick.UIIoC.Game.Pve.NarrativeDialog";
+    const char* const pve = "Vorn.Tarnwick.UIIoC.Game.Pve";
+    const char* const gear = "Vorn.Tarnwick.UIIoC.Game.Pve.GearRequirement";
+    const char* const loyalty = "Vorn.Tarnwick.UIIoC.Game.Pve.LoyaltyGained";
+    const char* const operation = "Vorn.Tarnwick.UIIoC.Game.Pve.SecretOperation";
+    const char* const objectives = "Vorn.Tarnwick.UIIoC.Game.Objectives";
     const struct {
         const char* ns;
         const char* name;
@@ -4071,6 +4078,19 @@ TEST_F(NarrativeViewTest, TheMapAndDialogFactoriesAreKnownByTheirNestedNames) {
         {dialog, "NarrativeDialogUIStateFactory"},
         {dialog, "EvtShowNarrativeDialog"},
         {dialog, "EvtExitFromNarrativeDialog"},
+        {pve, "PveRegistration/ViewModelFactory"},
+        {pve, "PveRegistration/AppearanceFactory"},
+        {pve, "PveRegistration/RequirementViewModelFactory"},
+        {pve, "PveRegistration/ShowGearRequirementDialog"},
+        {pve, "PveRegistration/ExitGearRequitement"},
+        {pve, "PveRegistration/EvtExitGearRequitement"},
+        {gear, "PveGearRequirementRegistration/ViewModelFactory"},
+        {gear, "PveGearRequirementRegistration/AppearanceFactory"},
+        {loyalty, "LoyaltyGainedRegistration/ViewModelFactory"},
+        {loyalty, "LoyaltyGainedRegistration/AppearanceFactory"},
+        {objectives, "ObjectiveCompleteRegistration/ViewModelFactory"},
+        {objectives, "ObjectiveCompleteRegistration/AppearanceFactory"},
+        {operation, "SecretOperationResultViewFactory"},
     };
     const ferrox::Image* image = ferrox::ClassOf<NarrativeDialog::NarrativeDialogView>()->image;
     for (const auto& c : cases)

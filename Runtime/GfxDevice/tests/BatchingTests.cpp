@@ -148,6 +148,40 @@ TEST(DynamicBatching, TransformedVerticesMatchGlm) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+// A channel of the mask that the vertex data lacks comes out as zeros, not as bytes of the
+// channel that happens to sit at its empty record's offset (the position).
+TEST(DynamicBatching, AChannelTheMeshLacksIsWrittenAsZeros) {
+    Installed d;
+    std::vector<float> positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    VertexBufferData mesh;
+    mesh.vertexCount = 3;
+    mesh.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    mesh.streams[0].channelMask = 1;
+    mesh.streams[0].stride = 12;
+    mesh.buffer = reinterpret_cast<uint8_t*>(positions.data());
+    mesh.bufferSize = int(positions.size() * sizeof(float));
+    const uint16_t triangle[3] = {0, 1, 2};
+    const uint32_t mask =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor);
+    ASSERT_TRUE(d.device.BeginDynamicBatching(PositionChannels(), mask, 3, 3, kPrimitiveTriangles));
+    d.device.DynamicBatchMesh(kIdentityM, mesh, 0, 3, triangle, 0, 3);
+    d.device.EndDynamicBatching(0);
+    NullDynamicVBO& vbo = d.device.GetNullDynamicVBO();
+    ASSERT_EQ(vbo.GetLastStride(), 28u);
+    ASSERT_EQ(vbo.GetLastVertexCount(), 3u);
+    for (int v = 0; v < 3; ++v) {
+        float out[7];
+        std::memcpy(out, vbo.GetVertexData() + v * 28, sizeof out);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out[k], positions[size_t(v) * 3 + k]) << v;
+            EXPECT_EQ(out[3 + k], 0.0f) << "normal of vertex " << v;
+        }
+        uint32_t color = 1;
+        std::memcpy(&color, &out[6], 4);
+        EXPECT_EQ(color, 0u) << "colour of vertex " << v;
+    }
+}
+
 TEST(DynamicBatching, QuadsBecomeTrianglesAndLimitsRefuse) {
     Installed d;
     MeshData mesh(8, 3);

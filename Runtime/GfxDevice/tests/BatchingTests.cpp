@@ -239,6 +239,32 @@ TEST(DynamicBatching, Sprites) {
     EXPECT_EQ(vbo.GetIndexData()[11], 7);
 }
 
+// Batch indices are 16 bits wide: a sprite whose vertices would pass vertex 65,535 of the batch is
+// refused (its offset indices would wrap onto the first sprites' vertices), even with room left.
+TEST(DynamicBatching, ASpritePastTheBatchsSixteenBitReachIsRefused) {
+    struct Case {
+        uint32_t first, second;
+        int meshCount; // after the second sprite
+    };
+    const Case cases[] = {{65532, 4, 2}, {65533, 4, 1}, {65536, 1, 1}};
+    std::vector<float> vertices(size_t(65536) * 5, 0.0f);
+    const uint16_t indices[3] = {0, 1, 2};
+    const uint32_t mask = 1 | 4 | 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
+        Installed d;
+        ASSERT_TRUE(
+            d.device.BeginDynamicBatching(PositionChannels(), mask, 70000, 6, kPrimitiveTriangles));
+        EngineLogCapture log;
+        EXPECT_EQ(d.device.DynamicBatchSprite(kIdentityM, vertices.data(), c.first, indices, 3, 0),
+                  1);
+        EXPECT_EQ(d.device.DynamicBatchSprite(kIdentityM, vertices.data(), c.second, indices, 3, 0),
+                  c.meshCount);
+        EXPECT_EQ(log.Count("Dynamic batch refused a sprite"), 2 - c.meshCount);
+        d.device.EndDynamicBatching(0);
+    }
+}
+
 struct FakeRenderer : BatchableRenderer {
     uint8_t type;
     int mode;

@@ -269,7 +269,7 @@ void GfxDevice::DynamicBatchMesh(const float matrix[16], const VertexBufferData&
         quads ? indexCount / 4 * 6 : IndicesNeeded(indexCount, stitch, g_Dynamic.vertexTotal != 0);
     if (vertexCount > g_Dynamic.maxVertices - g_Dynamic.vertexTotal ||
         indicesOut > g_Dynamic.maxIndices - g_Dynamic.indexTotal ||
-        g_Dynamic.vertexTotal + vertexCount > 0x10000u) {
+        g_Dynamic.vertexTotal + vertexCount > kMaxDynamicBatchVertices) {
         ONDRA_ERROR_FORMAT("Dynamic batch refused a mesh of %u vertices and %u indices: the chunk "
                            "holds %u of %u vertices and %u of %u indices",
                            vertexCount, indexCount, g_Dynamic.vertexTotal, g_Dynamic.maxVertices,
@@ -327,7 +327,8 @@ int GfxDevice::DynamicBatchSprite(const float matrix[16], const void* spriteVert
     if ((g_Dynamic.channelMask & ~spriteChannels) != 0 ||
         (g_Dynamic.channelMask & required) != required ||
         vertexCount > g_Dynamic.maxVertices - g_Dynamic.vertexTotal ||
-        indexCount > g_Dynamic.maxIndices - g_Dynamic.indexTotal) {
+        indexCount > g_Dynamic.maxIndices - g_Dynamic.indexTotal ||
+        g_Dynamic.vertexTotal + vertexCount > kMaxDynamicBatchVertices) {
         ONDRA_ERROR_FORMAT("Dynamic batch refused a sprite of %u vertices and %u indices",
                            vertexCount, indexCount);
         return g_Dynamic.meshCount;

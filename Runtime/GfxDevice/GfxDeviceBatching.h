@@ -12,6 +12,8 @@ struct VertexBufferData;
 
 // Indices one static batch may hold.
 uint32_t GetMaxStaticBatchIndices();
+// Vertices one dynamic batch may hold: its 16-bit indices reach no further.
+constexpr uint32_t kMaxDynamicBatchVertices = 0x10000;
 
 // Static batching: appends n indices to destination[count...], with a degenerate join
 // before them and a repeated last index after an odd strip when stitching.

@@ -3,6 +3,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/Object.h"
 #include "Core/Math/FiniteValues.h"
+#include "Physics2D/ContactPairs2D.h"
 #include "Physics2D/Physics2D.h"
 #include "Physics2D/Physics2DInternal.h"
 #include "Scene/Transform.h"
@@ -44,63 +45,32 @@ void NormalizeDepths(float& lo, float& hi) {
 
 } // namespace
 
-// Pairs of touching colliders, counted per fixture pair.
-struct ContactPair {
-    int fixtures = 0;
-    bool trigger = false;
-    bool began = false;    // during this step
-    bool reported = false; // Enter already sent
-    // A collider of the pair made its shapes again: touching again is no new Enter, and not
-    // touching by the next messages is an Exit.
-    bool rebuilding = false;
-    // Before the last solve, at the first contact point: the second collider's velocity less
-    // the first's (the key's order).
-    Vector2f relativeVelocity{0, 0};
-};
-
 class CollisionListener2D final : public b2ContactListener, public b2ContactFilter {
 public:
-    std::map<std::pair<Collider2D*, Collider2D*>, ContactPair> pairs;
+    ContactPairs2D pairs;
     const Physics2DSettingsValues* settings = nullptr;
 
-    // The lower instance ID first, so that which collider is a pair's first side (and hears
-    // its messages first) does not depend on where the objects lie in memory.
-    static std::pair<Collider2D*, Collider2D*> Key(Collider2D* a, Collider2D* b) {
-        return a->GetInstanceID() < b->GetInstanceID() ? std::make_pair(a, b)
-                                                       : std::make_pair(b, a);
-    }
     void BeginContact(b2Contact* contact) override {
-        Collider2D* a = ColliderOf(contact->GetFixtureA());
-        Collider2D* b = ColliderOf(contact->GetFixtureB());
-        if (a == nullptr || b == nullptr || a == b)
-            return;
-        ContactPair& p = pairs[Key(a, b)];
-        if (p.fixtures++ == 0 && !p.reported && !p.rebuilding)
-            p.began = true;
-        p.rebuilding = false;
-        p.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        pairs.Touch(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()),
+                    contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
     }
     void EndContact(b2Contact* contact) override {
-        Collider2D* a = ColliderOf(contact->GetFixtureA());
-        Collider2D* b = ColliderOf(contact->GetFixtureB());
-        auto it = pairs.find(Key(a, b));
-        if (it != pairs.end() && it->second.fixtures > 0)
-            --it->second.fixtures;
+        pairs.Untouch(ColliderOf(contact->GetFixtureA()), ColliderOf(contact->GetFixtureB()));
     }
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
         Collider2D* a = ColliderOf(fa);
         Collider2D* b = ColliderOf(fb);
-        auto it = pairs.find(Key(a, b));
-        if (it == pairs.end() || contact->GetManifold()->pointCount == 0)
+        ContactPair2D* pair = pairs.Find(a, b);
+        if (pair == nullptr || contact->GetManifold()->pointCount == 0)
             return;
         b2WorldManifold m;
         contact->GetWorldManifold(&m);
         const b2Vec2 v = fb->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]) -
                          fa->GetBody()->GetLinearVelocityFromWorldPoint(m.points[0]);
-        const float sign = it->first.first == a ? 1.0f : -1.0f;
-        it->second.relativeVelocity = Vector2f(v.x * sign, v.y * sign);
+        const float sign = ContactPairs2D::Key(a, b).first == a ? 1.0f : -1.0f;
+        pair->relativeVelocity = Vector2f(v.x * sign, v.y * sign);
     }
     bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
         bool dynamicA = fa->GetBody()->GetType() == b2_dynamicBody;
@@ -163,7 +133,7 @@ void Physics2DManager::ResetEmptyWorld() {
     if (world.GetBodyCount() > 1 || world.GetJointCount() != 0 || ground == nullptr ||
         ground->GetFixtureList() != nullptr || ground->GetJointList() != nullptr)
         return;
-    m_Impl->listener.pairs.clear();
+    m_Impl->listener.pairs.Clear();
     CreateWorld(*m_Impl, m_Settings);
 }
 
@@ -336,16 +306,7 @@ void Physics2DManager::RemoveBody(Rigidbody2D& body) {
 void Physics2DManager::ForgetCollider(const Collider2D& collider, bool keepContacts) {
     if (m_Sending)
         m_ForgottenWhileSending.push_back(&collider);
-    auto& pairs = m_Impl->listener.pairs;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        const bool mine = it->first.first == &collider || it->first.second == &collider;
-        if (mine && keepContacts) {
-            it->second.rebuilding = true;
-            ++it;
-        } else {
-            it = mine ? pairs.erase(it) : std::next(it);
-        }
-    }
+    m_Impl->listener.pairs.Forget(collider, keepContacts);
 }
 
 void Physics2DManager::FixedUpdate() {
@@ -417,7 +378,7 @@ struct PairGeometry {
     Vector2f normal{0, 0};
     std::vector<Vector2f> points;
 };
-using PairGeometries = std::map<std::pair<Collider2D*, Collider2D*>, PairGeometry>;
+using PairGeometries = std::map<ColliderPair2D, PairGeometry>;
 
 // One walk over the world's contacts, so that a step with many touching pairs does not walk
 // them once per message.
@@ -429,7 +390,7 @@ void CollectPairGeometries(b2World& world, PairGeometries& out) {
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (ca == nullptr || cb == nullptr || ca == cb)
             continue;
-        const auto key = CollisionListener2D::Key(ca, cb);
+        const auto key = ContactPairs2D::Key(ca, cb);
         b2WorldManifold m;
         c->GetWorldManifold(&m);
         // Box2D's normal points from A to B.
@@ -441,9 +402,8 @@ void CollectPairGeometries(b2World& world, PairGeometries& out) {
     }
 }
 
-Collision2DRecord RecordFor(Collider2D* self, Collider2D* other,
-                            const std::pair<Collider2D*, Collider2D*>& key, const ContactPair& pair,
-                            const PairGeometries& geometries) {
+Collision2DRecord RecordFor(Collider2D* self, Collider2D* other, const ColliderPair2D& key,
+                            const ContactPair2D& pair, const PairGeometries& geometries) {
     Collision2DRecord r;
     r.collider = self;
     r.otherCollider = other;
@@ -472,15 +432,8 @@ bool Asleep(Collider2D* c) {
 
 void Physics2DManager::SendContactMessages() {
     using namespace EngineMessages;
-    // Copy first: scripts may change the pairs while they hear about them.
-    std::vector<std::pair<std::pair<Collider2D*, Collider2D*>, ContactPair>> list(
-        m_Impl->listener.pairs.begin(), m_Impl->listener.pairs.end());
-    for (auto& entry : m_Impl->listener.pairs) {
-        entry.second.began = false;
-        entry.second.reported = entry.second.fixtures > 0;
-    }
-    for (auto it = m_Impl->listener.pairs.begin(); it != m_Impl->listener.pairs.end();)
-        it = it->second.fixtures == 0 ? m_Impl->listener.pairs.erase(it) : std::next(it);
+    // Taken first: scripts may change the pairs while they hear about them.
+    const std::vector<ContactPairs2D::Entry> list = m_Impl->listener.pairs.TakeStep();
 
     m_Sending = true;
     m_ForgottenWhileSending.clear();
@@ -491,12 +444,11 @@ void Physics2DManager::SendContactMessages() {
     for (auto& entry : list) {
         Collider2D* a = entry.first.first;
         Collider2D* b = entry.first.second;
-        const ContactPair& pair = entry.second;
-        const bool entered = pair.began;
-        const bool left = pair.fixtures == 0;
+        const ContactPair2D& pair = entry.second;
         // A pair whose two bodies both sleep stays silent; against a static collider it is
         // heard every step.
-        const bool stays = !entered && !left && !(Asleep(a) && Asleep(b));
+        const ContactMessages2D messages =
+            ContactPairs2D::MessagesFor(pair, Asleep(a) && Asleep(b));
         // With the setting on, a pair one of whose colliders lost its shapes in a callback hears
         // no more of this step.
         auto stopped = [&] {
@@ -527,11 +479,11 @@ void Physics2DManager::SendContactMessages() {
             Send(a, collision, toA, stopped);
             Send(b, collision, toB, stopped);
         };
-        if (entered)
+        if (messages.enter)
             send(kOnTriggerEnter2D, kOnCollisionEnter2D);
-        if (stays)
+        if (messages.stay)
             send(kOnTriggerStay2D, kOnCollisionStay2D);
-        if (left && (pair.reported || entered))
+        if (messages.exit)
             send(kOnTriggerExit2D, kOnCollisionExit2D);
     }
     m_Sending = false;

@@ -257,6 +257,12 @@ SpriteRenderer& RendererOf(const BatchItem& item) {
     return *static_cast<SpriteRenderer*>(item.renderer);
 }
 
+// One sprite outside any batch, under its item's matrix.
+void DrawSingly(const BatchItem& item, const ChannelAssigns& channels) {
+    BatchRenderServicesSlot().Get().SetupObjectMatrix(item.matrix, item.transformType);
+    RendererOf(item).Render(0, channels);
+}
+
 } // namespace
 
 void SpriteRenderer::RenderMultiple(const BatchItem* items, int count,
@@ -271,14 +277,20 @@ void SpriteRenderer::RenderMultiple(const BatchItem* items, int count,
             ++i; // stays inside the run and draws nothing
             continue;
         }
-        if (runIndices + indexCount <= kMaxBatchIndices) {
+        if (runIndices + indexCount <= kMaxBatchIndices &&
+            runVertices + vertexCount <= kMaxDynamicBatchVertices) {
             runIndices += indexCount;
             runVertices += vertexCount;
             ++i;
             continue;
         }
-        if (runIndices == 0) {
-            DrawBatch(items + i, 1, indexCount, vertexCount, channels);
+        if (runIndices == 0 && runVertices == 0) {
+            // Alone past a batch's room: its own batch when only its indices pass it; its own
+            // draw when its vertices pass what a batch's offset indices can reach.
+            if (vertexCount > kMaxDynamicBatchVertices)
+                DrawSingly(items[i], channels);
+            else
+                DrawBatch(items + i, 1, indexCount, vertexCount, channels);
             ++i;
             runStart = i;
             continue;
@@ -303,11 +315,8 @@ void SpriteRenderer::DrawBatch(const BatchItem* items, int count, std::uint32_t 
     if (!device.BeginDynamicBatching(channels, mask, vertexTotal, indexTotal,
                                      kPrimitiveTriangles)) {
         // No room for the batch: each sprite is drawn by itself under its own matrix.
-        for (int i = 0; i < count; ++i) {
-            BatchRenderServicesSlot().Get().SetupObjectMatrix(items[i].matrix,
-                                                              items[i].transformType);
-            RendererOf(items[i]).Render(0, channels);
-        }
+        for (int i = 0; i < count; ++i)
+            DrawSingly(items[i], channels);
         return;
     }
     for (int i = 0; i < count; ++i) {

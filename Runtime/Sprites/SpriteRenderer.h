@@ -64,7 +64,7 @@ public:
     std::uint32_t GetVertexColor() const;
 
     // Draws a run of sprite-renderer batch items (the batch renderer's flush) in batches of
-    // at most kMaxBatchIndices indices.
+    // at most kMaxBatchIndices indices and kMaxDynamicBatchVertices vertices.
     static void RenderMultiple(const BatchItem* items, int count, const ChannelAssigns& channels);
     static void DrawBatch(const BatchItem* items, int count, std::uint32_t indexTotal,
                           std::uint32_t vertexTotal, const ChannelAssigns& channels);

@@ -280,7 +280,10 @@ bool DynamicMetalVBO::GetChunk(uint32_t channelMask, uint32_t maxVertices, uint3
     m_VertexOffset = m_Vertex->used;
     if (outIndices)
         *outIndices = nullptr;
-    if (maxIndices > 0 && renderMode != kDrawTriangleStrip && renderMode != kDrawIndexedQuads) {
+    // Strips and quads asked for with indices are the device base's batches (quads already
+    // turned into triangles): they draw from their indices; without, from their vertices.
+    m_ChunkIndexed = maxIndices > 0;
+    if (m_ChunkIndexed) {
         void* indices = MetalRingReserve(m_Device.Device(), *m_Index, maxIndices * 2);
         m_IndexOffset = m_Index->used;
         if (outIndices)
@@ -293,8 +296,8 @@ void DynamicMetalVBO::ReleaseChunk(uint32_t actualVertices, uint32_t actualIndic
     m_LendedChunk = false;
     m_LastChunkVertices = actualVertices;
     m_LastChunkIndices = actualIndices;
-    const bool unindexed =
-        m_LastRenderMode == kDrawTriangleStrip || m_LastRenderMode == kDrawIndexedQuads;
+    const bool unindexed = !m_ChunkIndexed && (m_LastRenderMode == kDrawTriangleStrip ||
+                                               m_LastRenderMode == kDrawIndexedQuads);
     if (actualVertices > 0 && (actualIndices > 0 || unindexed)) {
         m_Vertex->used += MetalAdjustedSize(actualVertices * m_LastChunkStride);
         m_Index->used += MetalAdjustedSize(actualIndices * 2);
@@ -337,14 +340,25 @@ void DynamicMetalVBO::DrawChunk(const ChannelAssigns& channels) {
     MetalRenderCommandEncoder* e = Encoder();
     const int vertices = int(m_LastChunkVertices);
     const int indices = int(m_LastChunkIndices);
+    const bool indexed = m_ChunkIndexed;
     switch (m_LastRenderMode) {
     case kDrawTriangleStrip:
-        e->drawPrimitives(4, 0, vertices);
-        CountDraw(vertices - 2, vertices);
+        if (indexed) {
+            e->drawIndexedPrimitives(4, indices, 0, m_Index->buffer, m_IndexOffset);
+            CountDraw(indices - 2, vertices);
+        } else {
+            e->drawPrimitives(4, 0, vertices);
+            CountDraw(vertices - 2, vertices);
+        }
         break;
     case kDrawIndexedQuads:
-        e->drawIndexedPrimitives(3, vertices / 4 * 6, 0, QuadIndexBuffer(), 0);
-        CountDraw(vertices / 2, vertices);
+        if (indexed) {
+            e->drawIndexedPrimitives(3, indices, 0, m_Index->buffer, m_IndexOffset);
+            CountDraw(indices / 3, vertices);
+        } else {
+            e->drawIndexedPrimitives(3, vertices / 4 * 6, 0, QuadIndexBuffer(), 0);
+            CountDraw(vertices / 2, vertices);
+        }
         break;
     case kDrawIndexedPoints:
         e->drawIndexedPrimitives(0, indices, 0, m_Index->buffer, m_IndexOffset);

@@ -106,5 +106,6 @@ private:
     MetalRingSlot* m_Index;
     uint32_t m_VertexOffset = 0;
     uint32_t m_IndexOffset = 0;
+    bool m_ChunkIndexed = false; // the last chunk was lent with room for indices
     MetalBufferRef m_QuadIndices;
 };

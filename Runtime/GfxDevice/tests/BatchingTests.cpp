@@ -148,6 +148,40 @@ TEST(DynamicBatching, TransformedVerticesMatchGlm) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+// A channel of the mask that the vertex data lacks comes out as zeros, not as bytes of the
+// channel that happens to sit at its empty record's offset (the position).
+TEST(DynamicBatching, AChannelTheMeshLacksIsWrittenAsZeros) {
+    Installed d;
+    std::vector<float> positions = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    VertexBufferData mesh;
+    mesh.vertexCount = 3;
+    mesh.channels[kShaderChannelVertex] = ChannelInfo{0, 0, 0, 3};
+    mesh.streams[0].channelMask = 1;
+    mesh.streams[0].stride = 12;
+    mesh.buffer = reinterpret_cast<uint8_t*>(positions.data());
+    mesh.bufferSize = int(positions.size() * sizeof(float));
+    const uint16_t triangle[3] = {0, 1, 2};
+    const uint32_t mask =
+        (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelColor);
+    ASSERT_TRUE(d.device.BeginDynamicBatching(PositionChannels(), mask, 3, 3, kPrimitiveTriangles));
+    d.device.DynamicBatchMesh(kIdentityM, mesh, 0, 3, triangle, 0, 3);
+    d.device.EndDynamicBatching(0);
+    NullDynamicVBO& vbo = d.device.GetNullDynamicVBO();
+    ASSERT_EQ(vbo.GetLastStride(), 28u);
+    ASSERT_EQ(vbo.GetLastVertexCount(), 3u);
+    for (int v = 0; v < 3; ++v) {
+        float out[7];
+        std::memcpy(out, vbo.GetVertexData() + v * 28, sizeof out);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(out[k], positions[size_t(v) * 3 + k]) << v;
+            EXPECT_EQ(out[3 + k], 0.0f) << "normal of vertex " << v;
+        }
+        uint32_t color = 1;
+        std::memcpy(&color, &out[6], 4);
+        EXPECT_EQ(color, 0u) << "colour of vertex " << v;
+    }
+}
+
 TEST(DynamicBatching, QuadsBecomeTrianglesAndLimitsRefuse) {
     Installed d;
     MeshData mesh(8, 3);
@@ -203,6 +237,32 @@ TEST(DynamicBatching, Sprites) {
     EXPECT_EQ(color, 0x11223344u);
     EXPECT_EQ(vbo.GetIndexData()[6], 4);
     EXPECT_EQ(vbo.GetIndexData()[11], 7);
+}
+
+// Batch indices are 16 bits wide: a sprite whose vertices would pass vertex 65,535 of the batch is
+// refused (its offset indices would wrap onto the first sprites' vertices), even with room left.
+TEST(DynamicBatching, ASpritePastTheBatchsSixteenBitReachIsRefused) {
+    struct Case {
+        uint32_t first, second;
+        int meshCount; // after the second sprite
+    };
+    const Case cases[] = {{65532, 4, 2}, {65533, 4, 1}, {65536, 1, 1}};
+    std::vector<float> vertices(size_t(65536) * 5, 0.0f);
+    const uint16_t indices[3] = {0, 1, 2};
+    const uint32_t mask = 1 | 4 | 8;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " + " << c.second);
+        Installed d;
+        ASSERT_TRUE(
+            d.device.BeginDynamicBatching(PositionChannels(), mask, 70000, 6, kPrimitiveTriangles));
+        EngineLogCapture log;
+        EXPECT_EQ(d.device.DynamicBatchSprite(kIdentityM, vertices.data(), c.first, indices, 3, 0),
+                  1);
+        EXPECT_EQ(d.device.DynamicBatchSprite(kIdentityM, vertices.data(), c.second, indices, 3, 0),
+                  c.meshCount);
+        EXPECT_EQ(log.Count("Dynamic batch refused a sprite"), 2 - c.meshCount);
+        d.device.EndDynamicBatching(0);
+    }
 }
 
 struct FakeRenderer : BatchableRenderer {

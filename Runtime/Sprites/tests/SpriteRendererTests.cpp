@@ -20,6 +20,7 @@
 #include "Sprites/SpriteRendererAnimationBinding.h"
 #include "Sprites/SpriteRendererModule.h"
 #include "Testing/EngineWorldTest.h"
+#include "Testing/LogCapture.h"
 #include "Textures/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,9 @@ protected:
     }
 
     // A sprite of `indexCount` indices over a unit quad's four vertices (only the counts matter
-    // to batching), with an optional texture.
-    Sprite* MakeSprite(std::uint32_t indexCount, Texture2D* texture = nullptr) {
+    // to batching), with an optional texture; `vertexCount` above 4 repeats the quad's vertices.
+    Sprite* MakeSprite(std::uint32_t indexCount, Texture2D* texture = nullptr,
+                       std::uint32_t vertexCount = 4) {
         auto* sprite = static_cast<Sprite*>(
             CreateObjectFromClassID(ClassID_Sprite, 0, kMemBaseObject, kCreateObjectDefault));
         sprite->SetRect(Rectf(0, 0, 100, 50));
@@ -65,6 +67,8 @@ protected:
                          {{0.5f, -0.25f, 0}, {1, 0}},
                          {{0.5f, 0.25f, 0}, {1, 1}},
                          {{-0.5f, 0.25f, 0}, {0, 1}}};
+        for (std::uint32_t v = 4; v < vertexCount; ++v)
+            data.vertices.push_back(data.vertices[v % 4]);
         const std::uint16_t quad[6] = {0, 1, 2, 0, 2, 3};
         data.indices.resize(indexCount);
         for (std::uint32_t i = 0; i < indexCount; ++i)
@@ -229,6 +233,45 @@ TEST_F(SpriteRendererTest, RunsSplitIntoBatchesOfAtMost2048Indices) {
         SpriteRenderer::RenderMultiple(items.data(), int(items.size()), channels);
         EXPECT_EQ(ChunkRequests(), test.chunks) << test.run.size() << " items";
         EXPECT_EQ(g_Device->Count("DrawChunk"), int(test.chunks.size()));
+    }
+}
+
+// A batch's indices are 16 bits wide: a run also ends before its vertices pass 65,536, so that
+// no later sprite's offset indices wrap onto an earlier one's vertices; a sprite that alone has
+// more vertices than that gets its own draw. Every sprite is drawn.
+TEST_F(SpriteRendererTest, RunsAlsoEndBeforeTheirVerticesPass65536) {
+    SpriteRenderer* s = MakeRenderer(MakeSprite(6));
+    Sprite* wide = MakeSprite(6, nullptr, 33000);
+    SpriteRenderer* w1 = MakeRenderer(wide);
+    SpriteRenderer* w2 = MakeRenderer(wide);
+    SpriteRenderer* w3 = MakeRenderer(wide);
+    Sprite* half = MakeSprite(6, nullptr, 32768);
+    SpriteRenderer* e1 = MakeRenderer(half);
+    SpriteRenderer* e2 = MakeRenderer(half);
+    SpriteRenderer* h = MakeRenderer(MakeSprite(6, nullptr, 70000));
+    struct Case {
+        std::vector<SpriteRenderer*> run;
+        std::vector<std::string> chunks; // mask, vertices, indices, mode per chunk
+    };
+    const Case cases[] = {
+        {{w1, w2, w3}, {"13, 33000, 6, 0", "13, 33000, 6, 0", "13, 33000, 6, 0"}},
+        {{w1, s, s}, {"13, 33008, 18, 0"}},
+        {{s, w1, w2, s}, {"13, 33004, 12, 0", "13, 33004, 12, 0"}},
+        {{e1, e2}, {"13, 65536, 12, 0"}},
+        {{e1, e2, s}, {"13, 65536, 12, 0", "13, 4, 6, 0"}},
+        {{s, h, s}, {"13, 4, 6, 0", "13, 70000, 6, 0", "13, 4, 6, 0"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(test.chunks));
+        std::vector<BatchItem> items;
+        for (SpriteRenderer* r : test.run)
+            items.push_back(Item(*r, float(items.size())));
+        g_Device->ClearCalls();
+        EngineLogCapture log;
+        SpriteRenderer::RenderMultiple(items.data(), int(items.size()), Channels(0x01));
+        EXPECT_EQ(ChunkRequests(), test.chunks);
+        EXPECT_EQ(g_Device->Count("DrawChunk"), int(test.chunks.size()));
+        EXPECT_EQ(log.Count("Dynamic batch refused"), 0);
     }
 }
 

@@ -340,6 +340,53 @@ TEST_F(MetalDrawTest, DynamicChunksReserveAndDrawByTopology) {
     EXPECT_EQ(streamBinds, 1);
 }
 
+// The device base's strip and quad batches hand their chunk indices (joins made, quads turned
+// into triangles): the chunk opens and draws those indices from the index slot.
+TEST_F(MetalDrawTest, DynamicBatchesOfStripsAndQuadsOpenAndDrawTheirIndices) {
+    ProgramPair programs;
+    StartFrame(1);
+    programs.Set(*metal);
+    QuadMesh mesh;
+    struct Case {
+        const char* name;
+        int topology;
+        std::vector<uint16_t> meshIndices;
+        uint32_t maxIndices; // as the batching callers count them: strip joins, quad indices
+        int primitiveType;   // the stand-in's numbering: 3 triangles, 4 strip
+        std::vector<uint16_t> drawn;
+    };
+    const Case cases[] = {
+        {"strips", kPrimitiveTriangleStrip, {0, 1, 3, 2}, 10, 4, {0, 1, 3, 2, 2, 4, 4, 5, 7, 6}},
+        {"quads", kPrimitiveQuads, {0, 1, 2, 3}, 8, 3, {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}},
+    };
+    const float right[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 0, 0, 1};
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto& dynamic = static_cast<DynamicMetalVBO&>(metal->GetDynamicVBO());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int batchesBefore = metal->GetFrameStats().batches;
+        const size_t mark = GetMetalRecorder().calls.size();
+        ASSERT_TRUE(metal->BeginDynamicBatching(programs.channels, 1, 8, c.maxIndices, c.topology));
+        metal->DynamicBatchMesh(identity, mesh.data, 0, 4, c.meshIndices.data(), 0, 4);
+        metal->DynamicBatchMesh(right, mesh.data, 0, 4, c.meshIndices.data(), 0, 4);
+        metal->EndDynamicBatching(0);
+        EXPECT_EQ(metal->GetFrameStats().batches, batchesBefore + 1);
+        EXPECT_TRUE(Calls("drawPrimitives", mark).empty());
+        const auto draws = Calls("drawIndexedPrimitives", mark);
+        ASSERT_EQ(draws.size(), 1u);
+        // type, index count, index type, buffer label (empty here), offset
+        std::istringstream fields(draws[0].substr(draws[0].find(' ') + 1));
+        int type = -1, count = 0;
+        fields >> type >> count;
+        const size_t offset = std::stoul(draws[0].substr(draws[0].rfind(' ') + 1));
+        EXPECT_EQ(type, c.primitiveType);
+        ASSERT_EQ(count, int(c.drawn.size()));
+        const auto* indices =
+            reinterpret_cast<const uint16_t*>(dynamic.IndexSlot().buffer->contents() + offset);
+        EXPECT_EQ(std::vector<uint16_t>(indices, indices + count), c.drawn);
+    }
+}
+
 TEST_F(MetalDrawTest, RingSlotsInFlightGetAFreshBufferExactlyAsLargeAsTheFirstReservation) {
     EXPECT_EQ(MetalAdjustedSize(40), 40u);
     EXPECT_EQ(MetalAdjustedSize(64), 128u);

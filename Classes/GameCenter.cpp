@@ -727,14 +727,17 @@ void LoadScores(const std::string& category) {
         if (kit.TakeFailure()) {
             PrintConsole("Failed to load scores %s\n", "request failed");
         } else {
-            // The top score only (range location 1, length 1).
-            for (const auto& s : kit.scores)
-                if (s.category == category) {
-                    LogLoadedScore(result.size(), s);
-                    result.push_back(ScoreData(s.category, s.value, s.date, s.formattedValue,
-                                               s.playerID, s.rank));
-                    break;
-                }
+            // The top score only: an all-time query of ranks 1 to 1.
+            Tarnwick::Platform::GKLeaderboardQuery query;
+            query.category = category;
+            query.timeScope = 2;
+            query.rangeLocation = 1;
+            query.rangeLength = 1;
+            for (const auto& s : kit.LoadLeaderboardScores(query)) {
+                LogLoadedScore(result.size(), s);
+                result.push_back(
+                    ScoreData(s.category, s.value, s.date, s.formattedValue, s.playerID, s.rank));
+            }
         }
         Scripts().ScoreLoaderCallback(result);
     });

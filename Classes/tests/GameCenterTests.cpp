@@ -248,6 +248,24 @@ TEST_F(GameCenterTest, ScoresKeepBothHalves) {
     EXPECT_EQ(recorder.calls.back(), "ScoreLoaderCallbackWrapper 0");
 }
 
+// The plain load answers the category's top-ranked score, whatever order the scores are kept in.
+TEST_F(GameCenterTest, PlainScoreLoadAnswersTheTopScore) {
+    auto& kit = GetGameKit();
+    kit.scores = {{"c", 40, 0, "40", "third", 3},
+                  {"other", 99, 0, "99", "elsewhere", 1},
+                  {"c", 70, 0, "70", "first", 1},
+                  {"c", 55, 0, "55", "second", 2}};
+    GameCenter::LoadScores("c");
+    Settle();
+    EXPECT_EQ(recorder.calls.back(), "ScoreLoaderCallbackWrapper 1");
+    ASSERT_EQ(recorder.scores.size(), 1u);
+    EXPECT_EQ(recorder.scores[0].playerID, "first");
+    EXPECT_EQ(recorder.scores[0].valueLow, 70);
+    GameCenter::LoadScores("none");
+    Settle();
+    EXPECT_EQ(recorder.calls.back(), "ScoreLoaderCallbackWrapper 0");
+}
+
 // A stand-in for the script GcLeaderboard object: only its address is used.
 ScriptingObjectPtr FakeOwner() {
     static int owner;

@@ -257,6 +257,13 @@ void Coroutine::Stop(Coroutine* coroutine) {
 
 void Coroutine::Run(Coroutine* coroutine) {
     ++coroutine->refCount;
+    // A step runs only once the coroutine's one continuation fired, so an operation it waited
+    // for is done with: kept, it would leak when the next operation is yielded, and a later
+    // stop would give back a reference no wait holds.
+    if (AsyncOperation* operation = coroutine->operation) {
+        coroutine->operation = nullptr;
+        operation->Release();
+    }
     bool continues = false;
     bool raised = false;
     {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 namespace Vorn::AssetBundles::Tests {
 namespace TARNWICK_TEST_UNIT {
@@ -45,11 +46,14 @@ public:
     }
     Ptr<LoadOperation> Load() override {
         log->push_back(name + " load");
+        if (throwOnLoad)
+            throw std::runtime_error("not a bundle: " + name);
         return AOps::Operation::ConstantFunc<Ptr<IProgress>, Ptr<IBundle>>(nullptr, nullptr, {});
     }
     std::string name;
     std::vector<std::string>* log;
     bool busy = false;
+    bool throwOnLoad = false;
     Ptr<AOps::StubOperation::StubOperation<Ptr<DownloadableFiles::IDownloadProgress>,
                                            Ptr<IBundleCheckResult>>>
         download;
@@ -58,11 +62,16 @@ public:
 class FakeFileCache final : public IFileCache {
 public:
     std::vector<std::string> cachedFileNames() override { return files; }
+    // Deletes in order; a name in `undeletable` stops there with an error.
     void DeleteCachedFiles(const std::vector<std::string>& names) override {
         deleted.push_back(names);
-        for (const auto& name : names)
+        for (const auto& name : names) {
+            if (name == undeletable)
+                throw std::runtime_error("cannot delete " + name);
             files.erase(std::remove(files.begin(), files.end(), name), files.end());
+        }
     }
+    std::string undeletable;
     std::vector<std::string> files;
     std::vector<std::vector<std::string>> deleted;
 };
@@ -167,6 +176,33 @@ TEST_F(BundleRepositoryTest, TrackingReportsEveryRequestOnce) {
                   "compressed- a.bundle", "download+ http://cdn/b.bundle",
                   "download- http://cdn/b.bundle", "decompress+ b.bundle", "decompress- b.bundle",
                   "load+ b.bundle", "load- b.bundle", "clear+", "clear-"}));
+}
+
+// A file that cannot be deleted stops the clearing with its error: the files deleted before it
+// stay deleted and every handler is kept.
+TEST_F(BundleRepositoryTest, AFailedDeletionLeavesTheHandlers) {
+    files->files = {"a.bundle", "b.bundle", "c.bundle"};
+    for (const char* name : {"a.bundle", "b.bundle", "c.bundle"})
+        repository->CheckReady(name);
+    files->undeletable = "b.bundle";
+    EXPECT_THROW(repository->ClearCache(std::nullopt), std::runtime_error);
+    EXPECT_EQ(files->files, (std::vector<std::string>{"b.bundle", "c.bundle"}));
+    handlersMade = 0;
+    for (const char* name : {"a.bundle", "b.bundle", "c.bundle"})
+        repository->CheckReady(name);
+    EXPECT_EQ(handlersMade, 0);
+}
+
+// An error a handler throws at once reaches the caller through both repositories, and the
+// tracking repository reports the start only.
+TEST_F(BundleRepositoryTest, ASynchronousHandlerErrorPassesThroughTracking) {
+    auto notifications = std::make_shared<RecordingNotifications>();
+    TrackingBundleRepository tracking(repository, notifications);
+    tracking.CheckReady("x.bundle");
+    made["x.bundle"]->throwOnLoad = true;
+    notifications->log.clear();
+    EXPECT_THROW(tracking.Load("x.bundle"), std::runtime_error);
+    EXPECT_EQ(notifications->log, std::vector<std::string>{"load+ x.bundle"});
 }
 
 } // namespace TARNWICK_TEST_UNIT

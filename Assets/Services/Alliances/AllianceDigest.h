@@ -18,6 +18,7 @@
 #include "ferrox/runtime/String.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace ferrox {
 class Image;
@@ -174,6 +175,12 @@ protected:
 
     ferrox::Ref<AllianceState> GetState();
     static void RaiseEvent(const ferrox::Ref<System::Action<>>& event);
+    // An event with arguments: the handlers registered when the raise began, when there are any.
+    template <class Event, class... Args>
+    static void RaiseEvent(const ferrox::Ref<Event>& event, Args&&... args) {
+        if (ferrox::Ref<Event> handlers = event)
+            handlers->Invoke(std::forward<Args>(args)...);
+    }
     // Sends the order as an order command through the queue; returns the enqueued command.
     // Offline emulation: InvalidOperationException, nothing enqueued.
     // onFail (may be null) runs when the command ends without an answer.

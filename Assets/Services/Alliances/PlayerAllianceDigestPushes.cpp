@@ -17,11 +17,6 @@ namespace {
 namespace P = ::Vorn::Tarnwick::Game::Model::Alliances::Pushes;
 using Analytics::Raise;
 
-template <class D, class... A> void Fire(const ferrox::Ref<D>& event, A&&... args) {
-    if (ferrox::Ref<D> handlers = event)
-        handlers->Invoke(std::forward<A>(args)...);
-}
-
 } // namespace
 
 // ---- Revisions ----
@@ -103,7 +98,7 @@ void PlayerAllianceDigest::Apply(AlliancePush* push) {
                 Raise(_gameEvents->OnAllianceLeft, false);
             if (IsCurrentAlliance(p->allianceId))
                 SetAlliance(nullptr, true);
-            Fire(OnPlayerKickedFromAlliance);
+            RaiseEvent(OnPlayerKickedFromAlliance);
         }
     } else if (auto* p = dynamic_cast<P::AllianceRankChangedPush*>(push)) {
         HandleRankChanged(p->playerId, p->newRank,
@@ -124,7 +119,7 @@ void PlayerAllianceDigest::Apply(AlliancePush* push) {
         _allianceRules->ChangeRecruitmentPolicy(p->status, p->policy, p->playerLevelRequired,
                                                 p->playerBattleRankRequired);
         AddHistoryEntry(ferrox::Ref<AllianceOperationEntry>(p->historyEntry.Get()));
-        Fire(OnPolicyChanged);
+        RaiseEvent(OnPolicyChanged);
     } else if (dynamic_cast<P::AllianceApplicationSentPush*>(push)) {
         if (HasAlliance())
             RequestApplications();
@@ -140,18 +135,18 @@ void PlayerAllianceDigest::Apply(AlliancePush* push) {
         if (ferrox::Ref<AllianceState> state = GetState())
             state->durables = p->durables;
         HandleFundsChanged(p->currentFunds);
-        Fire(OnStructureUpgradeStatusChanged, p->structureId, true);
+        RaiseEvent(OnStructureUpgradeStatusChanged, p->structureId, true);
     } else if (dynamic_cast<P::AllianceSyncWarfarePush*>(push)) {
-        Fire(OnWarStateSyncRequired);
+        RaiseEvent(OnWarStateSyncRequired);
     } else if (auto* p = dynamic_cast<P::AllianceTimeslotsChangedPush*>(push)) {
         _allianceRules->SetWarTimeslots(p->slotIds, p->timeGridMode);
-        Fire(OnNextWarCheckTimeChanged, p->nextCheckTime);
+        RaiseEvent(OnNextWarCheckTimeChanged, p->nextCheckTime);
     } else if (auto* p = dynamic_cast<P::AllianceBastionDynamicsPush*>(push)) {
         // The player's own alliance's values always come first.
         if (IsCurrentAlliance(p->allianceId))
-            Fire(OnAllianceBastionDynamicsPushReceived, p->values, p->valuesOpponent);
+            RaiseEvent(OnAllianceBastionDynamicsPushReceived, p->values, p->valuesOpponent);
         else
-            Fire(OnAllianceBastionDynamicsPushReceived, p->valuesOpponent, p->values);
+            RaiseEvent(OnAllianceBastionDynamicsPushReceived, p->valuesOpponent, p->values);
     } else if (auto* p = dynamic_cast<P::AllianceDisbandPush*>(push)) {
         if (_player && _player->rank == AllyRank::Leader && _gameEvents)
             Raise(_gameEvents->OnAllianceDisband);
@@ -192,7 +187,7 @@ void PlayerAllianceDigest::HandleRankChanged(ferrox::StringRef playerId, AllyRan
                                              ferrox::Ref<AllianceOperationEntry> historyEntry) {
     if (IsLocalPlayer(playerId) && _player) {
         _player->rank = newRank;
-        Fire(OnPlayerRankWasChanged, newRank);
+        RaiseEvent(OnPlayerRankWasChanged, newRank);
     }
     // The named member shows the new rank at once; the roster asked for below confirms it.
     if (ferrox::Ref<AllianceState> state = GetState(); state && state->roster)
@@ -213,8 +208,8 @@ void PlayerAllianceDigest::RemoveInvite(ferrox::Ref<InviteState> inviteState) {
         return;
     ferrox::StringRef allianceId = inviteState->groupName;
     _allianceRules->RemoveInvite(allianceId);
-    Fire(OnInviteRemoved, allianceId);
-    Fire(OnInvitesChanged);
+    RaiseEvent(OnInviteRemoved, allianceId);
+    RaiseEvent(OnInvitesChanged);
 }
 
 void PlayerAllianceDigest::HandleFundsChanged(std::int32_t amount) {
@@ -229,8 +224,8 @@ void PlayerAllianceDigest::HandleSeasonChanged(ferrox::Ref<SeasonRef> season) {
     notification->season = season;
     if (auto rewards = _playRules->GetGrantedSeasonsRewards(); rewards && rewards->Count() > 0)
         notification->reward = rewards->get_Values()->get_Item(0);
-    Fire(OnNotificationCreated, ferrox::Ref<System::Object>(notification.Get()));
-    Fire(OnSeasonChanged, season);
+    RaiseEvent(OnNotificationCreated, ferrox::Ref<System::Object>(notification.Get()));
+    RaiseEvent(OnSeasonChanged, season);
     _playRules->ThrowEvent();
 }
 

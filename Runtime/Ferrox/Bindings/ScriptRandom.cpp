@@ -55,8 +55,10 @@ std::int32_t ScriptRandom::RangeInt(std::int32_t min, std::int32_t max) {
 }
 
 Vector3f ScriptRandom::InsideUnitSphere() {
-    const float z1 = Range(-1.0f, 1.0f);
-    const float phi = Range(0.0f, 6.2831855f);
+    // 1 - 2t, not Range(-1, 1): -t + (1 - t) rounds differently for about a fifth of the
+    // draws, and scripts see the exact points.
+    const float z1 = 1.0f - 2.0f * NextUnitFloat();
+    const float phi = (1.0f - NextUnitFloat()) * 6.2831855f;
     const float rho = std::sqrt(1.0f - z1 * z1);
     const float r = std::pow(NextUnitFloat(), 0.33333334f);
     return Vector3f{r * rho * std::cos(phi), r * rho * std::sin(phi), r * z1};

@@ -427,6 +427,58 @@ TEST_F(BehaviourTest, OperationYieldedTwice) {
     EXPECT_EQ(GetLiveCoroutineCount(), 0);
 }
 
+// Resuming ends the operation wait: the record gives the operation's hold back then, not when
+// the coroutine ends, so a coroutine that yields one operation after another keeps none of the
+// earlier ones, and stopping it during its later wait gives back only that wait's reference.
+TEST_F(BehaviourTest, ResumingEndsTheOperationWait) {
+    auto* first = new ManualOperation;
+    auto* second = new ManualOperation;
+    auto holderOf = [this](AsyncOperation* operation) {
+        ferrox::ObjectRef holder = ferrox::NewObject(Class("OndraEngine", "AsyncOperation"));
+        void* pointer = operation;
+        std::memcpy(reinterpret_cast<char*>(holder.Get()) + 16, &pointer, sizeof pointer);
+        return holder;
+    };
+    Stepper::s_Operation = holderOf(first);
+    Stepper::s_SecondOperation = holderOf(second);
+
+    GameObject* go = CreateGameObject("O", "Transform", nullptr);
+    FerroxBehaviour* behaviour = Add(*go, "Game", "Stepper");
+    ASSERT_NE(behaviour, nullptr);
+    Frame();
+    Lifecycle::s_Log.clear();
+    ferrox::ObjectRef held = behaviour->StartCoroutineManaged("WaitTwoOperations", nullptr);
+    ASSERT_TRUE(held);
+    Coroutine* record = behaviour->GetNewestCoroutine();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(first->GetReferenceCount(), 2);
+    first->done = true;
+    first->InvokeCompletionCallback();
+    EXPECT_EQ(Lifecycle::s_Log, "w1;w2;");
+    EXPECT_EQ(first->GetReferenceCount(), 1);
+    EXPECT_EQ(second->GetReferenceCount(), 2);
+    EXPECT_EQ(record->refCount, 1); // the second wait only
+
+    behaviour->StopCoroutine(record);
+    EXPECT_EQ(record->refCount, 0);
+    EXPECT_EQ(second->GetReferenceCount(), 1);
+    EXPECT_FALSE(second->HasCoroutineCallback());
+    second->done = true;
+    second->InvokeCompletionCallback();
+    Frame();
+    EXPECT_EQ(Lifecycle::s_Log, "w1;w2;Update;");
+    EXPECT_EQ(log->Count("Coroutine continue failure"), 0);
+
+    held = nullptr;
+    ferrox::DrainMainThreadReleases();
+    EXPECT_EQ(GetLiveCoroutineCount(), 0);
+    Stepper::s_Operation = nullptr;
+    Stepper::s_SecondOperation = nullptr;
+    first->Release();
+    second->Release();
+    DestroyObjectHighLevel(go);
+}
+
 // A yielded web request resumes its coroutine once the request is done (after Update, from
 // the next frame on), also while the game's clock stands still (a time scale of 0); a request
 // whose script object was disposed never resumes it.

@@ -220,6 +220,14 @@ IteratorTask WaitOperationBody() {
     Note("w2");
 }
 
+IteratorTask WaitTwoOperationsBody() {
+    Note("w1");
+    co_yield Stepper::s_Operation;
+    Note("w2");
+    co_yield Stepper::s_SecondOperation;
+    Note("w3");
+}
+
 } // namespace
 
 void Stepper::Update() {
@@ -269,6 +277,9 @@ ferrox::ObjectRef Stepper::Outer() {
 ferrox::ObjectRef Stepper::WaitOperation() {
     return WaitOperationBody();
 }
+ferrox::ObjectRef Stepper::WaitTwoOperations() {
+    return WaitTwoOperationsBody();
+}
 
 FERROX_DESCRIBE(Stepper) {
     FERROX_METHOD(builder, Update);
@@ -279,6 +290,7 @@ FERROX_DESCRIBE(Stepper) {
     ReturnsEnumerator(FERROX_METHOD(builder, Inner));
     ReturnsEnumerator(FERROX_METHOD(builder, Outer));
     ReturnsEnumerator(FERROX_METHOD(builder, WaitOperation));
+    ReturnsEnumerator(FERROX_METHOD(builder, WaitTwoOperations));
     FERROX_METHOD(builder, Ping);
     FERROX_METHOD(builder, Takes);
     FERROX_METHOD(builder, Boom);

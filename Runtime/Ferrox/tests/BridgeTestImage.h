@@ -245,6 +245,7 @@ public:
     ferrox::ObjectRef Inner();
     ferrox::ObjectRef Outer();
     ferrox::ObjectRef WaitOperation();
+    ferrox::ObjectRef WaitTwoOperations(); // one operation, then another
     void Ping();
     void Takes(std::int32_t);
     void Boom(); // destroys its own game object
@@ -254,6 +255,7 @@ public:
     static inline const char* s_InvokeInUpdate = nullptr; // invoked with delay 0 by Update
     static inline ferrox::ObjectRef s_Awaited;            // a script Coroutine object
     static inline ferrox::ObjectRef s_Operation;          // a script AsyncOperation or WWW object
+    static inline ferrox::ObjectRef s_SecondOperation;    // yielded after s_Operation
 };
 
 // Declares nothing of its own: what is found by name comes from Stepper.

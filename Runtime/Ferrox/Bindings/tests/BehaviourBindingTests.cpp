@@ -210,6 +210,31 @@ TEST_F(RandomBindingTest, RangesThroughTheTable) {
     EXPECT_EQ(GetScriptRandom().w, replay.w);
 }
 
+// The point is made from the three unit floats exactly: z = 1 - 2 f1, angle = (1 - f2) 2 pi,
+// radius = f3 to the third. The first state's first draw gives f1 just above 0.1875, where
+// -f1 + (1 - f1) and 1 - 2 f1 round apart.
+TEST_F(RandomBindingTest, InsideUnitSphereIsExactlyTheDocumentedPoint) {
+    auto sphere = Body<void(Vector3f*)>("OndraEngine.Random::get_insideUnitSphere");
+    const std::array<std::uint32_t, 4> states[] = {
+        {0, 0, 0, 0x180000u}, {1, 2, 3, 4}, {9, 7, 5, 3}};
+    for (const auto& state : states) {
+        SetState(state[0], state[1], state[2], state[3]);
+        ScriptRandom replay = GetScriptRandom();
+        const float f1 = replay.NextUnitFloat();
+        const float f2 = replay.NextUnitFloat();
+        const float f3 = replay.NextUnitFloat();
+        const float z = 1.0f - 2.0f * f1;
+        const float theta = (1.0f - f2) * 6.2831855f;
+        const float radius = std::pow(f3, 0.33333334f);
+        const float s = std::sqrt(1.0f - z * z);
+        Vector3f p{};
+        sphere(&p);
+        EXPECT_EQ(p.x, radius * s * std::cos(theta)) << state[3];
+        EXPECT_EQ(p.y, radius * s * std::sin(theta)) << state[3];
+        EXPECT_EQ(p.z, radius * z) << state[3];
+    }
+}
+
 TEST_F(BindingTest, DebugLogModesAndPlace) {
     auto logCall = Body<void(int, Self, Self)>("OndraEngine.Debug::Internal_Log");
     const struct {

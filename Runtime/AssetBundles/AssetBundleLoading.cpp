@@ -150,9 +150,12 @@ AssetBundle* LoadAssetBundleFromFile(const std::string& path, uint32_t offset) {
         !cursor.Skip(4) || !cursor.ReadU32(headerSize) || !cursor.Skip(4) ||
         !cursor.ReadU32(levelCount))
         return nullptr;
+    // A header shorter than its first read holds no level table: the fields after it lie past
+    // the header.
+    if (headerSize < kFirstHeaderRead)
+        return nullptr;
     // The header sizes the buffer read next: it must lie inside the file and stay bounded.
-    if (headerSize < kFirstHeaderRead || headerSize > kMaxAssetBundleHeaderSize ||
-        int64_t(offset) + headerSize > length) {
+    if (headerSize > kMaxAssetBundleHeaderSize || int64_t(offset) + headerSize > length) {
         LogBundleError("Error while reading asset bundle header in file '%s'!", path);
         return nullptr;
     }

@@ -245,6 +245,13 @@ TEST_F(AssetBundleTest, MalformedBundleFilesAreRefusedWithTheirMessage) {
              return BuildBundle({{"CAB-x", {1}}}, layout);
          },
          0, ""},
+        {"header shorter than its first read",
+         [&] {
+             BundleLayout layout;
+             layout.headerSizeOverride = 40;
+             return BuildBundle({{"CAB-x", {1}}}, layout);
+         },
+         0, ""},
         {"directory entry past its block",
          [&] {
              BundleLayout layout;

@@ -74,9 +74,17 @@ ferrox::Ref<CommandFailed> FailHandler(const ferrox::Ref<MailboxCall>& call) {
     return CommandFailed::Bind(call, [](MailboxCall* c) { c->Failed(); });
 }
 
+// A count the backend reports, held in 32 bits: it never wraps, and no count is below zero.
 std::int32_t ToCount(std::int64_t value) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX)); // counts never wrap
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, INT32_MAX));
+}
+
+// Lowers a local count by one, never below zero: the private mail fetched as unread was never
+// counted up, and a count taken before newer mail arrived may be lower than the mail marked or
+// deleted; a negative count would then cancel a later unread mail in the badge.
+void CountDown(std::int32_t& count) {
+    if (count > 0)
+        --count;
 }
 
 } // namespace
@@ -420,7 +428,7 @@ void Mailbox::MarkAsRead(ferrox::Ref<::Vorn::ClientKit::Mail::Mail> mailObject, 
 void Mailbox::OnMarkedRead(GameMail& mail) {
     // A mail that was read already is not counted twice: the unread count held it no more.
     if (!mail.isRead)
-        --_inboxUnread[Index(mail.GetCategory())];
+        CountDown(_inboxUnread[Index(mail.GetCategory())]);
     mail.isRead = true;
     RaiseMailStatusChanged(ferrox::Ref<GameMail>(&mail));
 }
@@ -436,7 +444,7 @@ void Mailbox::MarkPrivateChatMailAsRead(ferrox::Ref<GameMail> mail,
     if (!mail || mail->isRead || !mail->CanMarkManually())
         return;
     mail->isRead = true;
-    --_inboxUnread[Index(mail->GetCategory())];
+    CountDown(_inboxUnread[Index(mail->GetCategory())]);
     auto call = Call(this, "MarkMailAsRead", std::move(onFinished), std::move(onFail));
     auto reply = MarkMailAsReadReply::Bind(
         call,
@@ -501,11 +509,11 @@ void Mailbox::Delete(ferrox::Ref<GameMail> mail, ferrox::Ref<MailFinished> onFin
 void Mailbox::OnDeleted(const ferrox::Ref<GameMail>& mail) {
     const std::int32_t index = Index(mail->GetCategory());
     if (!mail->isRead)
-        --_inboxUnread[index];
+        CountDown(_inboxUnread[index]);
     mail->OnDelete();
     _inboxFetched->Remove(mail);
     _inboxByCategory[index]->Remove(mail);
-    --_inboxReported[index];
+    CountDown(_inboxReported[index]);
     RaiseMailChanged();
 }
 
@@ -543,7 +551,7 @@ void Mailbox::OnDeletedAllRead(MailCategory category, MailList& copy) {
         mail->OnDelete();
         _inboxFetched->Remove(mail);
         _inboxByCategory[index]->Remove(mail);
-        --_inboxReported[index];
+        CountDown(_inboxReported[index]);
     }
     RaiseMailChanged();
 }

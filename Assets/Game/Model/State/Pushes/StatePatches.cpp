@@ -20,9 +20,15 @@ namespace Vorn::Tarnwick::Game::Model::State {
 FERROX_DESCRIBE(ResourcePatch) {
     VORN_RESOURCEPATCH_FIELDS(FERROX_RECORD_FIELD)
     builder.Constructor<&ResourcePatch::Ctor>();
+    builder.Constructor<&ResourcePatch::CtorWithSource>();
 }
 void ResourcePatch::Ctor() {
     resources = Plexa::Collections::Generic::LinqDictionary<Enums::Resource, std::int32_t>::New();
+}
+void ResourcePatch::CtorWithSource(ferrox::StringRef from, ferrox::StringRef fromType) {
+    Ctor();
+    source = std::move(from);
+    sourceType = std::move(fromType);
 }
 ferrox::Ref<ResourcePatch> ResourcePatch::New() {
     ferrox::Ref<ResourcePatch> patch = ferrox::New<ResourcePatch>();
@@ -30,24 +36,32 @@ ferrox::Ref<ResourcePatch> ResourcePatch::New() {
     return patch;
 }
 ferrox::Ref<ResourcePatch> ResourcePatch::New(ferrox::StringRef from, ferrox::StringRef fromType) {
-    ferrox::Ref<ResourcePatch> patch = New();
-    patch->source = std::move(from);
-    patch->sourceType = std::move(fromType);
+    ferrox::Ref<ResourcePatch> patch = ferrox::New<ResourcePatch>();
+    patch->CtorWithSource(std::move(from), std::move(fromType));
     return patch;
 }
 
-FERROX_DESCRIBE(PlayerXpPatch){VORN_PLAYERXPPATCH_FIELDS(FERROX_RECORD_FIELD)} ferrox::Ref<
-    PlayerXpPatch> PlayerXpPatch::New(ferrox::StringRef from, ferrox::StringRef fromType) {
+FERROX_DESCRIBE(PlayerXpPatch) {
+    VORN_PLAYERXPPATCH_FIELDS(FERROX_RECORD_FIELD)
+    builder.Constructor<&PlayerXpPatch::CtorWithSource>();
+}
+void PlayerXpPatch::CtorWithSource(ferrox::StringRef from, ferrox::StringRef fromType) {
+    source = std::move(from);
+    sourceType = std::move(fromType);
+}
+ferrox::Ref<PlayerXpPatch> PlayerXpPatch::New(ferrox::StringRef from, ferrox::StringRef fromType) {
     ferrox::Ref<PlayerXpPatch> patch = ferrox::New<PlayerXpPatch>();
-    patch->source = std::move(from);
-    patch->sourceType = std::move(fromType);
+    patch->CtorWithSource(std::move(from), std::move(fromType));
     return patch;
 }
 
-FERROX_DESCRIBE(CoreStatPatch){
-    VORN_CORESTATPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(MMRPatch){
-    VORN_MMRPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PvpInfoPatch){
-    VORN_PVPINFOPATCH_FIELDS(FERROX_RECORD_FIELD)} FERROX_DESCRIBE(PendingPushPatch) {
+FERROX_DESCRIBE(CoreStatPatch){VORN_CORESTATPATCH_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(MMRPatch){VORN_MMRPATCH_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(PvpInfoPatch){VORN_PVPINFOPATCH_FIELDS(FERROX_RECORD_FIELD)}
+
+FERROX_DESCRIBE(PendingPushPatch) {
     VORN_PENDINGPUSHPATCH_FIELDS(FERROX_RECORD_FIELD)
 }
 

@@ -52,8 +52,9 @@ class ResourcePatch final : public StatePatch {
 public:
     VORN_RESOURCEPATCH_FIELDS(FERROX_DECLARE_FIELD)
     ResourcePatch() = default;
-    // An empty resources map (the script constructor).
+    // An empty resources map (the script constructors).
     void Ctor();
+    void CtorWithSource(ferrox::StringRef from, ferrox::StringRef fromType);
     static ferrox::Ref<ResourcePatch> New();
     static ferrox::Ref<ResourcePatch> New(ferrox::StringRef source, ferrox::StringRef sourceType);
 };
@@ -67,6 +68,8 @@ class PlayerXpPatch final : public StatePatch {
 public:
     VORN_PLAYERXPPATCH_FIELDS(FERROX_DECLARE_FIELD)
     PlayerXpPatch() = default;
+    // The two texts, with xp 0 (the script constructor).
+    void CtorWithSource(ferrox::StringRef from, ferrox::StringRef fromType);
     static ferrox::Ref<PlayerXpPatch> New(ferrox::StringRef source, ferrox::StringRef sourceType);
 };
 

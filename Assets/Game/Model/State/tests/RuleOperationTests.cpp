@@ -13,6 +13,8 @@
 #include "Game/Model/State/PlayerClasses/PlayerClassStates.h"
 #include "Game/Model/State/Pushes/StatePatches.h"
 #include "Game/Model/State/Rules/GenericOperations.h"
+#include "ferrox/runtime/Class.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +46,8 @@ TEST_F(RuleOperationTest, PatchesAndPendingPushesTravelWithTheirType) {
     };
     auto rating = ferrox::New<MMRPatch>();
     rating->matchmakingRating = 1500;
+    auto xp = PlayerXpPatch::New(S("PVP"), S("GAME"));
+    xp->xp = 40;
     // List and map fields travel as JSON arrays and objects (CollectionFieldJsonTests covers
     // them in depth).
     const Case cases[] = {
@@ -55,6 +59,8 @@ TEST_F(RuleOperationTest, PatchesAndPendingPushesTravelWithTheirType) {
          "\"amount\":40}]}"},
         {ferrox::Ref<ClientKit::Orders::StatePatch>(rating.Get()),
          "{\"@type\":\"MMRPatch\",\"matchmakingRating\":1500}"},
+        {ferrox::Ref<ClientKit::Orders::StatePatch>(xp.Get()),
+         "{\"@type\":\"PlayerXpPatch\",\"xp\":40,\"source\":\"PVP\",\"sourceType\":\"GAME\"}"},
         {ferrox::Ref<ClientKit::Orders::StatePatch>(info.Get()),
          "{\"@type\":\"PvpInfoPatch\",\"type\":\"PvpAttackPerformed\",\"playerRole\":\"Defender\","
          "\"winner\":\"Defender\",\"scGained\":0,\"xpGained\":0}"},
@@ -77,6 +83,41 @@ TEST_F(RuleOperationTest, PatchesAndPendingPushesTravelWithTheirType) {
     EXPECT_EQ(PlayerXpPatch::New(S("a"), S("b"))->xp, 0);
     EXPECT_EQ(ResourcePatch::New()->resources->Count(), 0);
     EXPECT_FALSE(ferrox::New<CoreStatPatch>()->stats);
+}
+
+// Builds a patch the way a script does: a new object and the constructor taking the source and
+// source type.
+template <class Patch> ferrox::Ref<Patch> ConstructWithSource(const char* from, const char* type) {
+    const ferrox::Class* cls = ferrox::ClassOf<Patch>();
+    const ferrox::Method* ctor = nullptr;
+    for (const ferrox::Method& m : cls->methods)
+        if (m.name == ".ctor" && m.ParamCount() == 2)
+            ctor = &m;
+    if (!ctor)
+        return {};
+    ferrox::ObjectRef obj = ferrox::NewObject(cls);
+    ferrox::StringRef source = S(from);
+    ferrox::StringRef sourceType = S(type);
+    System::Object* args[] = {source.Get(), sourceType.Get()};
+    ferrox::ExceptionRef error;
+    ferrox::InvokeConverted(ctor, obj.Get(), args, &error);
+    if (error)
+        return {};
+    return ferrox::Ref<Patch>(static_cast<Patch*>(obj.Get()));
+}
+
+TEST_F(RuleOperationTest, ScriptsReachThePatchConstructorsWithSource) {
+    auto resources = ConstructWithSource<ResourcePatch>("PVP", "GAME");
+    ASSERT_TRUE(resources);
+    ASSERT_TRUE(resources->resources);
+    EXPECT_EQ(resources->resources->Count(), 0);
+    EXPECT_EQ(U(resources->source), "PVP");
+    EXPECT_EQ(U(resources->sourceType), "GAME");
+    auto xp = ConstructWithSource<PlayerXpPatch>("BOSS", "GAME");
+    ASSERT_TRUE(xp);
+    EXPECT_EQ(xp->xp, 0);
+    EXPECT_EQ(U(xp->source), "BOSS");
+    EXPECT_EQ(U(xp->sourceType), "GAME");
 }
 
 TEST_F(RuleOperationTest, LeaderboardBandsAndClassRecords) {

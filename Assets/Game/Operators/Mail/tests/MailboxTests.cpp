@@ -7,6 +7,8 @@
 #include "Game/Operators/Mail/FactoryMailCommands.h"
 #include "Game/Play/Commands/BackendCommands.h"
 
+#include <functional>
+
 namespace Vorn::Tarnwick::Game::Operators::Tests {
 namespace {
 
@@ -455,6 +457,56 @@ TEST_F(MailboxTest, PrivateMailIsFetchedPageByPageThenHandedOverAndMarkedRead) {
               "GetMail,GetMail,GetMail,MarkMailAsRead,MarkMailAsRead,MarkMailAsRead");
     for (const auto& mail : *outcome->fetched)
         EXPECT_TRUE(mail->isRead);
+    // The unread private mail was never counted up, so marking it leaves the count at zero.
+    EXPECT_EQ(box->GetInboxUnreadByCategory(MailCategory::Private), 0);
+}
+
+// The local counts follow the mail marked and deleted, but never below zero: a count taken
+// before newer mail arrived (or none at all) would otherwise go negative and cancel a later
+// unread mail in the badge.
+TEST_F(MailboxTest, LocalCountsNeverGoBelowZero) {
+    struct Case {
+        const char* name;
+        std::function<void(Mailbox&, const ferrox::Ref<GameMail>&)> act;
+        std::int32_t unread, reported;
+    };
+    // Each act sends its command and answers it.
+    const Case cases[] = {
+        {"marked read",
+         [this](Mailbox& box, const ferrox::Ref<GameMail>& mail) {
+             box.MarkAsRead(ferrox::Ref<ClientKit::Mail::Mail>(mail.Get()), true, nullptr, nullptr);
+             commands->Last()->Reply<MarkMailAsReadReply>(
+                 ferrox::New<Vornon::MarkMailAsReadResponse>());
+         },
+         0, 0},
+        {"deleted",
+         [this](Mailbox& box, const ferrox::Ref<GameMail>& mail) {
+             box.Delete(mail, nullptr, nullptr);
+             commands->Last()->Reply<DeleteMailReply>(ferrox::New<Vornon::DeleteMailResponse>());
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto box = MakeMailbox();
+        // A status that knew of no mail, then a page holding one unread report.
+        AsCommand(box->FetchInboxStatus(MailCategory::Reports, nullptr, nullptr))
+            ->Reply<InboxStatusReply>(Status(0, 0));
+        AsCommand(box->FetchHead(MailCategory::Reports, nullptr, nullptr))
+            ->Reply<GetMailReply>(Page(0, 0, {Message("late", ReportBody(3))}));
+        c.act(*box, box->GetInboxByCategory(MailCategory::Reports)->get_Item(0));
+        EXPECT_EQ(box->GetInboxUnreadByCategory(MailCategory::Reports), c.unread);
+        EXPECT_EQ(box->GetInboxReportedByCategory(MailCategory::Reports), c.reported);
+        // A mail pushed afterwards shows in the badge.
+        box->HandleVornOnMailMessageNotification(Push(Message("next", ReportBody(4))));
+        EXPECT_EQ(box->GetInboxUnread(), 1);
+    }
+    // A negative count from the backend is held as zero.
+    auto box = MakeMailbox();
+    AsCommand(box->FetchInboxStatus(MailCategory::Boss, nullptr, nullptr))
+        ->Reply<InboxStatusReply>(Status(-4, -2));
+    EXPECT_EQ(box->GetInboxUnreadByCategory(MailCategory::Boss), 0);
+    EXPECT_EQ(box->GetInboxReportedByCategory(MailCategory::Boss), 0);
 }
 
 TEST_F(MailboxTest, AFailedPrivatePageEndsTheFetch) {

@@ -186,6 +186,21 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
              w.xyz->GetState()->recruitmentPolicy = RecruitmentPolicy::InvitesOnly;
          },
          VR::AlliancePolicyNotApplications},
+        {"closed policy", "f1", "xyz",
+         [](AllianceOrdersWorld& w) {
+             w.xyz->GetState()->recruitmentPolicy = RecruitmentPolicy::Closed;
+         },
+         VR::AlliancePolicyNotApplications},
+        // Battle rank is looked at before level.
+        {"battle rank and level below", "f1", "xyz",
+         [](AllianceOrdersWorld& w) {
+             w.xyz->GetState()->playerBattleRankRequired = 2;
+             w.xyz->GetState()->playerLevelRequired = 6;
+         },
+         VR::PlayersBattleRankIsBelowRequired},
+        {"level below", "f1", "xyz",
+         [](AllianceOrdersWorld& w) { w.xyz->GetState()->playerLevelRequired = 6; },
+         VR::PlayersLevelIsBelowRequired},
         {"pending already, whatever the policy", "f1", "abc",
          [](AllianceOrdersWorld& w) { w.data.joinRequests["abc"].push_back("f1"); },
          VR::JoinRequestAlreadySent},
@@ -221,6 +236,7 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
              {"p2", "p1", VR::InvalidArgs},
              {"p3", "p3", VR::RankDoesntHavePermissionToManageApplication},
              {"p4", "p4", VR::RankDoesntHavePermissionToManageApplication},
+             {"p1", "p1", VR::Passed},
              {"p2", "p2", VR::Passed}}) {
         AllianceOrdersWorld w;
         w.data.joinRequests["abc"].push_back("f1"); // f1 applied to abc
@@ -237,8 +253,19 @@ TEST_F(AllianceOrdersTest, ApplicationsAreSentOnceAndRejectedByOfficers) {
                                                 "NotificationManifest", "ResponseManifest"}));
             EXPECT_TRUE(dynamic_cast<Pushes::AllianceApplicationRejectedPush*>(
                 ObjectOf(run.targets[1], "notification")));
+            EXPECT_EQ(TextOf(run.targets[0], "playerId"), "f1");
+            EXPECT_FALSE(run.targets[0].parameters->contains(S("groupId")));
         }
     }
+    // A rejection that names no application is refused.
+    AllianceOrdersWorld w;
+    w.data.joinRequests["abc"].push_back("f1");
+    auto bare = AllianceRejectApplicationOrder::New();
+    bare->args->allianceId = S("abc");
+    bare->args->requesterPlayerId = S("p2");
+    HostRun run = w.RunAs("p2", bare);
+    EXPECT_EQ(Name(CodeOf(run)), Name(VR::InvalidArgs));
+    EXPECT_EQ(TargetNames(run), (std::vector<std::string>{"ResponseManifest"}));
 }
 
 TEST_F(AllianceOrdersTest, InvitesAskTheBackendAndMailTheInvitedPlayer) {

@@ -345,8 +345,12 @@ void Selectable::OnMove(EventSystems::AxisEventData* eventData) {
 }
 
 void Selectable::Navigate(EventSystems::AxisEventData* eventData, Selectable* sel) {
-    if (!Missing(sel) && sel->IsActive())
-        eventData->set_selectedObject(sel->get_gameObject().Get());
+    if (Missing(sel) || !sel->IsActive())
+        return;
+    // A script may pass no event: the run time's null-reference error, not a crash.
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
+    eventData->set_selectedObject(sel->get_gameObject().Get());
 }
 
 #define ONDRA_FIND_ON(Side_, Link_, Bit_, X_, Y_)                                                  \

@@ -392,5 +392,34 @@ TEST_F(UISelectableTest, TheScriptRecordCarriesFieldsSlotsAndColors) {
     EXPECT_TRUE(readBack == red);
 }
 
+// Navigate called by a script: a found, active target becomes the event's selection; without
+// an event that is the run time's null-reference error, and a missing target needs no event.
+TEST_F(UISelectableTest, NavigateFromAScriptNeedsTheEventOnlyToMove) {
+    Ref<Selectable> from = Make("from");
+    Ref<Selectable> to = Make("to", 40.0f, 0.0f);
+    const ferrox::Method* navigate =
+        ferrox::FindMethod(ferrox::ClassOf<Selectable>(), "Navigate", 2);
+    ASSERT_NE(navigate, nullptr);
+    auto data = ferrox::New<AxisEventData>();
+    data->Ctor(system.Get());
+    struct Case {
+        AxisEventData* data;
+        Selectable* target;
+        bool raises;
+    };
+    const Case cases[] = {
+        {data.Get(), to.Get(), false}, {nullptr, to.Get(), true}, {nullptr, nullptr, false}};
+    for (const Case& c : cases) {
+        void* args[] = {static_cast<System::Object*>(c.data),
+                        static_cast<System::Object*>(c.target)};
+        ferrox::ExceptionRef exception;
+        ferrox::Invoke(navigate, from.Get(), args, &exception);
+        ASSERT_EQ(exception != nullptr, c.raises) << (c.data != nullptr) << (c.target != nullptr);
+        if (c.raises)
+            EXPECT_EQ(exception->GetClass(), ferrox::ClassOf<System::NullReferenceException>());
+    }
+    EXPECT_EQ(data->get_selectedObject().Get(), to->get_gameObject().Get());
+}
+
 } // namespace TARNWICK_TEST_UNIT
 } // namespace TARNWICK_TEST_UNIT

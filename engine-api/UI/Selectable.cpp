@@ -72,6 +72,7 @@ void AnimationTriggers::Ctor() {
 
 void Selectable::Ctor() {
     m_Transition = Transition::ColorTint;
+    m_Colors = ColorBlock::get_defaultColorBlock();
     m_AnimationTriggers = ferrox::New<AnimationTriggers>();
     m_AnimationTriggers->Ctor();
     m_Interactable = true;
@@ -344,8 +345,12 @@ void Selectable::OnMove(EventSystems::AxisEventData* eventData) {
 }
 
 void Selectable::Navigate(EventSystems::AxisEventData* eventData, Selectable* sel) {
-    if (!Missing(sel) && sel->IsActive())
-        eventData->set_selectedObject(sel->get_gameObject().Get());
+    if (Missing(sel) || !sel->IsActive())
+        return;
+    // A script may pass no event: the run time's null-reference error, not a crash.
+    if (eventData == nullptr)
+        ferrox::RaiseNullReference();
+    eventData->set_selectedObject(sel->get_gameObject().Get());
 }
 
 #define ONDRA_FIND_ON(Side_, Link_, Bit_, X_, Y_)                                                  \
@@ -486,8 +491,11 @@ FERROX_DESCRIBE(Selectable) {
     builder.AddInterface(ferrox::ClassOf<EventSystems::IPointerExitHandler>());
     builder.AddInterface(ferrox::ClassOf<EventSystems::ISelectHandler>());
     builder.AddInterface(ferrox::ClassOf<EventSystems::IDeselectHandler>());
+    FERROX_METHOD(builder, get_allSelectables);
     FERROX_METHOD(builder, get_transition);
     FERROX_METHOD(builder, set_transition);
+    FERROX_METHOD(builder, get_colors);
+    FERROX_METHOD(builder, set_colors);
     FERROX_METHOD(builder, get_interactable);
     FERROX_METHOD(builder, set_interactable);
     FERROX_METHOD(builder, get_targetGraphic);
@@ -497,8 +505,10 @@ FERROX_DESCRIBE(Selectable) {
     FERROX_METHOD(builder, get_image);
     FERROX_METHOD(builder, set_image);
     FERROX_METHOD(builder, get_animator);
+    FERROX_METHOD(builder, get_currentSelectionState);
     FERROX_METHOD(builder, IsInteractable, kMethodVirtual);
     FERROX_METHOD(builder, InstantClearState, kMethodVirtual);
+    FERROX_METHOD(builder, DoStateTransition, kMethodVirtual);
     FERROX_METHOD(builder, FindSelectableOnLeft, kMethodVirtual);
     FERROX_METHOD(builder, FindSelectableOnRight, kMethodVirtual);
     FERROX_METHOD(builder, FindSelectableOnUp, kMethodVirtual);
@@ -518,9 +528,15 @@ FERROX_DESCRIBE(Selectable) {
     FERROX_METHOD(builder, OnCanvasGroupChanged, kMethodVirtual);
     FERROX_METHOD(builder, OnSetProperty);
     builder.Def<static_cast<bool (Selectable::*)()>(&Selectable::IsPressed)>("IsPressed");
+    builder.Def<static_cast<bool (Selectable::*)(EventSystems::BaseEventData*)>(
+        &Selectable::IsPressed)>("IsPressed");
     FERROX_METHOD(builder, IsHighlighted);
     FERROX_METHOD(builder, UpdateSelectionState);
+    FERROX_METHOD(builder, EvaluateAndTransitionToSelectionState);
+    FERROX_METHOD(builder, InternalEvaluateAndTransitionToSelectionState);
     FERROX_METHOD(builder, FindSelectable);
+    FERROX_METHOD(builder, Navigate);
+    FERROX_METHOD(builder, GetPointOnRectEdge);
 }
 
 } // namespace OndraEngine::UI

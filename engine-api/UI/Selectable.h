@@ -87,6 +87,7 @@ struct ColorBlock {
     void set_fadeDuration(float value) { m_FadeDuration = value; }
     friend bool operator==(const ColorBlock& a, const ColorBlock& b);
 };
+FERROX_VALUE_TYPE(ColorBlock);
 
 struct SpriteState {
     ferrox::Ref<Sprite> m_HighlightedSprite;
@@ -172,6 +173,7 @@ public:
 
 #define ONDRA_SELECTABLE_FIELDS(F)                                                                 \
     F(::OndraEngine::UI::Selectable::Transition, m_Transition, ::ferrox::kFieldPrivate)            \
+    F(::OndraEngine::UI::ColorBlock, m_Colors, ::ferrox::kFieldPrivate)                            \
     F(ferrox::Ref<::OndraEngine::UI::AnimationTriggers>, m_AnimationTriggers,                      \
       ::ferrox::kFieldPrivate)                                                                     \
     F(bool, m_Interactable, ::ferrox::kFieldPrivate)                                               \
@@ -268,8 +270,8 @@ private:
     void DoSpriteSwap(Sprite* newSprite);
     void TriggerAnimation(System::String* triggername);
 
+    // Not script fields: a script value record is plain bytes, and these hold counted references.
     Navigation m_Navigation;
-    ColorBlock m_Colors = ColorBlock::get_defaultColorBlock();
     SpriteState m_SpriteState;
     bool isPointerInside = false;
     bool isPointerDown = false;

@@ -218,6 +218,17 @@ void RegisterUIClasses(ferrox::Image& image) {
     ferrox::RegisterEnum<UI::BlockingObjects>(image, ui, "GraphicRaycaster/BlockingObjects");
     ferrox::RegisterClass<UI::GraphicRaycaster>(image, ui);
     ferrox::RegisterEnum<UI::NavigationMode>(image, ui, "Navigation/Mode");
+    // Navigation and SpriteState hold counted references, which a plain value record cannot.
+    ferrox::RegisterValueType<UI::ColorBlock>(image, ui, [](ferrox::ClassBuilder& b) {
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_NormalColor)
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_HighlightedColor)
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_PressedColor)
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_DisabledColor)
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_ColorMultiplier)
+        FERROX_VALUE_FIELD(b, UI::ColorBlock, m_FadeDuration)
+        b.Def<&UI::ColorBlock::get_defaultColorBlock>("get_defaultColorBlock",
+                                                      ferrox::kMethodStatic);
+    });
     ferrox::RegisterEnum<UI::Selectable::Transition>(image, ui, "Selectable/Transition");
     ferrox::RegisterEnum<UI::Selectable::SelectionState>(image, ui, "Selectable/SelectionState");
     ferrox::RegisterClass<UI::AnimationTriggers>(image, ui);

@@ -10,11 +10,14 @@
 #include "engine-api/UI/CanvasGroup.h"
 #include "engine-api/UI/EventSystem.h"
 #include "engine-api/UI/Image.h"
+#include "engine-api/UI/InputField.h"
 #include "engine-api/UI/Selectable.h"
+#include "ferrox/runtime/Invoke.h"
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace TARNWICK_TEST_UNIT {
@@ -301,6 +304,121 @@ TEST_F(UISelectableTest, AutomaticSearchMatchesBruteForce) {
         }
     }
     EXPECT_GT(found, 40);
+}
+
+// The script record as a script sees it: the fields in their order, the virtual operations in
+// their slots (a subclass's override linked to the base slot), the members a script calls, and
+// a colour block set through the script property taking effect.
+TEST_F(UISelectableTest, TheScriptRecordCarriesFieldsSlotsAndColors) {
+    const ferrox::Class* cls = ferrox::ClassOf<Selectable>();
+    ASSERT_NE(cls, nullptr);
+    std::vector<std::string> fields;
+    std::int32_t lastOffset = -1;
+    for (const ferrox::Field& field : cls->fields) {
+        if (field.IsStatic())
+            continue;
+        fields.push_back(field.name);
+        EXPECT_GT(field.offset, lastOffset) << field.name;
+        lastOffset = field.offset;
+    }
+    EXPECT_EQ(fields, (std::vector<std::string>{"m_Transition", "m_Colors", "m_AnimationTriggers",
+                                                "m_Interactable", "m_TargetGraphic",
+                                                "m_GroupsAllowInteraction",
+                                                "m_CurrentSelectionState", "m_CanvasGroupCache"}));
+    const ferrox::Field* colorsField = ferrox::FindField(cls, "m_Colors");
+    ASSERT_NE(colorsField, nullptr);
+    EXPECT_EQ(colorsField->type.GetClassOrElementClass(), ferrox::ClassOf<ColorBlock>());
+
+    std::vector<std::string> slots;
+    for (const ferrox::Method& method : cls->methods)
+        if ((method.flags & ferrox::kMethodVirtual) != 0 && method.baseMethod == nullptr)
+            slots.push_back(method.name);
+    EXPECT_EQ(slots, (std::vector<std::string>{
+                         "IsInteractable", "InstantClearState", "DoStateTransition",
+                         "FindSelectableOnLeft", "FindSelectableOnRight", "FindSelectableOnUp",
+                         "FindSelectableOnDown", "OnMove", "OnPointerDown", "OnPointerUp",
+                         "OnPointerEnter", "OnPointerExit", "OnSelect", "OnDeselect", "Select"}));
+    const ferrox::Method* transition = ferrox::FindMethod(cls, "DoStateTransition", 2);
+    ASSERT_NE(transition, nullptr);
+    const ferrox::Method* fieldOverride =
+        ferrox::FindMethod(ferrox::ClassOf<OndraEngine::UI::InputField>(), "DoStateTransition", 2,
+                           ferrox::kFindThisClassOnly);
+    ASSERT_NE(fieldOverride, nullptr);
+    EXPECT_EQ(fieldOverride->baseMethod, transition);
+
+    struct Member {
+        const char* name;
+        int params;
+        bool isStatic;
+    };
+    const Member members[] = {
+        {"get_allSelectables", 0, true},
+        {"get_colors", 0, false},
+        {"set_colors", 1, false},
+        {"get_currentSelectionState", 0, false},
+        {"IsPressed", 1, false},
+        {"EvaluateAndTransitionToSelectionState", 1, false},
+        {"InternalEvaluateAndTransitionToSelectionState", 1, false},
+        {"Navigate", 2, false},
+        {"GetPointOnRectEdge", 2, true},
+    };
+    for (const Member& member : members) {
+        const ferrox::Method* method = ferrox::FindMethod(cls, member.name, member.params);
+        ASSERT_NE(method, nullptr) << member.name;
+        EXPECT_EQ(!method->IsInstance(), member.isStatic) << member.name;
+    }
+    const ferrox::Class* block = ferrox::ClassOf<ColorBlock>();
+    ASSERT_NE(block, nullptr);
+    const ferrox::Method* defaults = ferrox::FindMethod(block, "get_defaultColorBlock", 0);
+    ASSERT_NE(defaults, nullptr);
+    ColorBlock fromScript{};
+    ferrox::ExceptionRef exception;
+    ASSERT_TRUE(ferrox::InvokeValue(defaults, nullptr, nullptr, &fromScript, &exception));
+    EXPECT_TRUE(fromScript == ColorBlock::get_defaultColorBlock());
+
+    // A red normal tint set through the script setter shows at once (no fade).
+    Ref<Selectable> sel = Make("a");
+    ColorBlock red = fromScript;
+    red.m_NormalColor = Color{1.0f, 0.0f, 0.0f, 1.0f};
+    red.m_FadeDuration = 0.0f;
+    void* args[] = {&red};
+    ferrox::Invoke(ferrox::FindMethod(cls, "set_colors", 1), sel.Get(), args, &exception);
+    ASSERT_EQ(exception, nullptr);
+    EXPECT_EQ(Tint(sel.Get()).g, 0.0f);
+    EXPECT_EQ(Tint(sel.Get()).r, 1.0f);
+    ColorBlock readBack{};
+    ASSERT_TRUE(ferrox::InvokeValue(ferrox::FindMethod(cls, "get_colors", 0), sel.Get(), nullptr,
+                                    &readBack, &exception));
+    EXPECT_TRUE(readBack == red);
+}
+
+// Navigate called by a script: a found, active target becomes the event's selection; without
+// an event that is the run time's null-reference error, and a missing target needs no event.
+TEST_F(UISelectableTest, NavigateFromAScriptNeedsTheEventOnlyToMove) {
+    Ref<Selectable> from = Make("from");
+    Ref<Selectable> to = Make("to", 40.0f, 0.0f);
+    const ferrox::Method* navigate =
+        ferrox::FindMethod(ferrox::ClassOf<Selectable>(), "Navigate", 2);
+    ASSERT_NE(navigate, nullptr);
+    auto data = ferrox::New<AxisEventData>();
+    data->Ctor(system.Get());
+    struct Case {
+        AxisEventData* data;
+        Selectable* target;
+        bool raises;
+    };
+    const Case cases[] = {
+        {data.Get(), to.Get(), false}, {nullptr, to.Get(), true}, {nullptr, nullptr, false}};
+    for (const Case& c : cases) {
+        void* args[] = {static_cast<System::Object*>(c.data),
+                        static_cast<System::Object*>(c.target)};
+        ferrox::ExceptionRef exception;
+        ferrox::Invoke(navigate, from.Get(), args, &exception);
+        ASSERT_EQ(exception != nullptr, c.raises) << (c.data != nullptr) << (c.target != nullptr);
+        if (c.raises)
+            EXPECT_EQ(exception->GetClass(), ferrox::ClassOf<System::NullReferenceException>());
+    }
+    EXPECT_EQ(data->get_selectedObject().Get(), to->get_gameObject().Get());
 }
 
 } // namespace TARNWICK_TEST_UNIT

@@ -49,6 +49,9 @@ inline float Grad(int hash, float x, float y) {
 } // namespace
 
 float PerlinNoise2D(float x, float y) {
+    // A coordinate that is not finite has no lattice cell (its integer part would be undefined).
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return 0.0f;
     x = std::fabs(x);
     y = std::fabs(y);
     const float tx = std::trunc(x), ty = std::trunc(y);

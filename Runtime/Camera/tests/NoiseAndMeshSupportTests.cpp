@@ -38,6 +38,14 @@ TEST(PerlinNoise2D, ZeroAtIntegersMirroredAndPeriodic) {
     EXPECT_NE(lo, hi);
 }
 
+TEST(PerlinNoise2D, CoordinatesThatAreNotFiniteGiveZero) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float cases[][2] = {{nan, 0.5f}, {0.5f, nan}, {inf, 0.5f}, {0.5f, -inf}, {nan, inf}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PerlinNoise2D(c[0], c[1]), 0.0f) << c[0] << ", " << c[1];
+}
+
 // Near a lattice point the noise is the dot product of that corner's gradient with the
 // offset: the result for a small step along x is +-step, along y +-step or 0.
 TEST(PerlinNoise2D, GradientsNearTheOriginFollowTheHashRule) {

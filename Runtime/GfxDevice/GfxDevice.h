@@ -48,10 +48,13 @@ private:
     GfxDeviceListNode* m_Previous = nullptr;
 };
 
-// Per-stage programs with their parameters, as passes hand them to the device.
+// Per-stage programs with their parameters, as passes hand them to the device, and the
+// vertex channel assignment the pass draws with (its vertex variant's; null: none), which a
+// device taking prepared values is handed with the programs.
 struct GpuProgramSet {
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParameters* params[kShaderTypeCount] = {};
+    const ChannelAssigns* channels = nullptr;
 };
 
 // One texture unit's set-up of a threadable device. `combinerData` holds two 32-bit words

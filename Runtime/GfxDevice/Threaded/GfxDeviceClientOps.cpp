@@ -675,7 +675,8 @@ void GfxDeviceClient::SetShadersMainThread(const GpuProgramSet& programs,
         values[stage] = buffers[stage].data();
     }
     static_cast<GfxThreadableDevice*>(m_RealDevice)
-        ->SetShadersThreadable(ChannelAssigns(), programs.programs, programs.params, values);
+        ->SetShadersThreadable(programs.channels != nullptr ? *programs.channels : ChannelAssigns(),
+                               programs.programs, programs.params, values);
 }
 
 bool GfxDeviceClient::IsShaderActive(int shaderType) const {

@@ -200,6 +200,7 @@ bool GfxDeviceWorker::ReplayState(int id, ThreadedStreamBuffer& stream) {
         for (int stage = 0; stage < kShaderTypeCount; ++stage)
             if (sizes[stage] > 0)
                 values[stage] = ReadStreamUnaligned(stream, uint32_t(sizes[stage]));
+        // The command's bytes carry no channel assignment.
         if (real.IsThreadable())
             static_cast<GfxThreadableDevice&>(real).SetShadersThreadable(ChannelAssigns(), programs,
                                                                          params, values);

@@ -532,6 +532,9 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
         programs.params[slot] = &ParamsForFog(*variants[slot], fog);
     }
     SubProgram* vertexVariant = variants[kProgramVertex];
+    const ChannelAssigns& drawChannels =
+        vertexVariant != nullptr ? vertexVariant->GetChannels() : channels;
+    programs.channels = &drawChannels;
     if (device.IsThreadable()) {
         // The device takes prepared values: one buffer per program, filled from the sheet.
         std::vector<uint8_t> buffers[kShaderTypeCount];
@@ -548,8 +551,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
             values[slot] = buffers[slot].data();
         }
         static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(
-            vertexVariant != nullptr ? vertexVariant->GetChannels() : channels, programs.programs,
-            programs.params, values);
+            drawChannels, programs.programs, programs.params, values);
     } else {
         device.SetShadersMainThread(programs, &sheet);
     }
@@ -573,7 +575,7 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t key, const PropertySheet& sheet, 
                                                            std::numeric_limits<int>::max()));
     if (!device.IsShaderActive(kShaderFragment) && combiners.object != nullptr)
         device.SetTextureCombiners(combiners, &sheet);
-    return vertexVariant != nullptr ? &vertexVariant->GetChannels() : &channels;
+    return &drawChannels;
 }
 
 } // namespace Glazework

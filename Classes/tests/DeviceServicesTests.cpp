@@ -3,7 +3,7 @@
 #include "Classes/ApplicationServices.h"
 #include "Classes/DeviceFacts.h"
 #include "Classes/PlatformServices.h"
-#include "Classes/PlayerPrefs.h"
+#include "Core/Files/PlayerPrefs.h"
 
 #include "Device/DeviceProfile.h"
 #include "GfxDevice/GLES/HeadlessEGLContext.h"

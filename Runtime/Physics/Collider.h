@@ -81,6 +81,9 @@ protected:
     virtual void ShapeReleased() {}
     // After Create made a shape.
     virtual void ShapeCreated() {}
+    // Whether a transform change of a collider without a shape tries to make one (the mesh
+    // collider's, whose mesh may have been empty or missing when it was last built).
+    virtual bool CreatesOnTransformChange() const { return false; }
     // With no body to attach to: true puts the shape on a static actor of its own, false leaves
     // the collider without one.
     virtual bool AllowsStaticActor() { return true; }

@@ -366,8 +366,11 @@ void Collider::FetchPoseFromTransform() {
 }
 
 void Collider::TransformChanged(int flags) {
-    if (m_Shape == nullptr)
+    if (m_Shape == nullptr) {
+        if (CreatesOnTransformChange())
+            CreateIfNeeded();
         return;
+    }
     PhysicsManager* manager = GetPhysicsManagerPtr();
     Rigidbody* body = GetRigidbody();
     if ((flags & kParentChanged) != 0 && body != FindNewAttachedRigidbody(nullptr)) {

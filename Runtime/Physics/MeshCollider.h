@@ -44,6 +44,7 @@ protected:
     Vector3f GetCenter() const override { return Vector3f(0, 0, 0); }
     bool PrepareShape() override;
     void ShapeReleased() override;
+    bool CreatesOnTransformChange() const override { return true; }
 
 private:
     bool m_SmoothSphereCollisions = false;

@@ -5,6 +5,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/ApplicationFolders.h"
 #include "Core/Files/ApplicationState.h"
+#include "Core/Files/PlayerPrefs.h"
 #include "Core/Math/Vector2.h"
 #include "Core/Math/Vector3.h"
 #include "Ferrox/Bindings/BindingSupport.h"
@@ -216,55 +217,46 @@ void Input_INTERNAL_set_compositionCursorPos(const Vector2f* position) {
 
 // ---- PlayerPrefs ----
 
-PlayerPreferences& Preferences() {
-    return PlayerPrefsStringsSlot().Get();
-}
-// The store's key of a script key: UTF-8 (null is the empty key) with every "@" made "_", so the
-// two spellings name one preference whoever calls.
-std::string PlatformKey(ScriptingObjectPtr key) {
-    std::string platformKey = ScriptingStringArgument(key);
-    for (char& c : platformKey)
-        if (c == '@')
-            c = '_';
-    return platformKey;
-}
+// A null key is the empty key; the native operations make every "@" a "_".
 bool PlayerPrefs_TrySetInt(ScriptingObjectPtr key, std::int32_t value) {
-    ferrox::CallBody([&] { SetIntPreference(PlatformKey(key), value); });
-    return true;
+    return ferrox::CallBody(
+        [&] { return PlayerPrefs::SetInt(ScriptingStringArgument(key), value); });
 }
 bool PlayerPrefs_TrySetFloat(ScriptingObjectPtr key, float value) {
-    ferrox::CallBody([&] { SetFloatPreference(PlatformKey(key), value); });
-    return true;
+    return ferrox::CallBody(
+        [&] { return PlayerPrefs::SetFloat(ScriptingStringArgument(key), value); });
 }
 bool PlayerPrefs_TrySetSetString(ScriptingObjectPtr key, ScriptingObjectPtr value) {
-    ferrox::CallBody(
-        [&] { Preferences().SetString(PlatformKey(key), ScriptingStringArgument(value)); });
-    return true;
+    return ferrox::CallBody([&] {
+        return PlayerPrefs::SetString(ScriptingStringArgument(key), ScriptingStringArgument(value));
+    });
 }
 std::int32_t PlayerPrefs_GetInt(ScriptingObjectPtr key, std::int32_t defaultValue) {
-    return ferrox::CallBody([&] { return GetIntPreference(PlatformKey(key), defaultValue); });
+    return ferrox::CallBody(
+        [&] { return PlayerPrefs::GetInt(ScriptingStringArgument(key), defaultValue); });
 }
 float PlayerPrefs_GetFloat(ScriptingObjectPtr key, float defaultValue) {
-    return ferrox::CallBody([&] { return GetFloatPreference(PlatformKey(key), defaultValue); });
+    return ferrox::CallBody(
+        [&] { return PlayerPrefs::GetFloat(ScriptingStringArgument(key), defaultValue); });
 }
 ObjectRef PlayerPrefs_GetString(ScriptingObjectPtr key, ScriptingObjectPtr defaultValue) {
     return ferrox::CallBody([&] {
-        const std::string value =
-            Preferences().GetString(PlatformKey(key), ScriptingStringArgument(defaultValue));
+        const std::string value = PlayerPrefs::GetString(ScriptingStringArgument(key),
+                                                         ScriptingStringArgument(defaultValue));
         return NewScriptString(value.c_str());
     });
 }
 bool PlayerPrefs_HasKey(ScriptingObjectPtr key) {
-    return ferrox::CallBody([&] { return HasPreference(PlatformKey(key)); });
+    return ferrox::CallBody([&] { return PlayerPrefs::HasKey(ScriptingStringArgument(key)); });
 }
 void PlayerPrefs_DeleteKey(ScriptingObjectPtr key) {
-    ferrox::CallBody([&] { Preferences().DeleteKey(PlatformKey(key)); });
+    ferrox::CallBody([&] { PlayerPrefs::DeleteKey(ScriptingStringArgument(key)); });
 }
 void PlayerPrefs_DeleteAll() {
-    ferrox::CallBody([] { Preferences().DeleteAll(); });
+    ferrox::CallBody([] { PlayerPrefs::DeleteAll(); });
 }
 void PlayerPrefs_Save() {
-    ferrox::CallBody([] { SyncPreferences(); });
+    ferrox::CallBody([] { PlayerPrefs::Sync(); });
 }
 
 const InternalCallEntry kApplicationCalls[] = {

@@ -347,6 +347,41 @@ TEST_F(MeshColliderTest, DeletingTheMeshDropsTheShape) {
     EXPECT_EQ(collider->GetShape(), nullptr);
 }
 
+TEST_F(MeshColliderTest, AMoveMakesTheShapeOnceItsMeshHasTriangles) {
+    // Assigned while still empty: no shape yet.
+    auto* mesh = CreateObjectOfClass<Mesh>(ClassID_Mesh);
+    GameObject* go = WithMeshCollider("late", mesh, false);
+    MeshCollider* collider = Get<MeshCollider>(go);
+    EXPECT_EQ(collider->GetShape(), nullptr);
+    // Moving it while the mesh is still empty makes none either.
+    T(go).SetPosition(Vector3f(0, 0.5f, 0));
+    EXPECT_EQ(collider->GetShape(), nullptr);
+
+    const std::vector<Vector3f> points = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    const std::vector<uint32_t> triangles = {0, 1, 2, 0, 2, 3};
+    ASSERT_TRUE(mesh->SetVertices(points.data(), int(points.size())));
+    ASSERT_TRUE(
+        mesh->SetTriangles(triangles.data(), int(triangles.size()), 0, kMeshTopologyTriangles));
+    EXPECT_EQ(collider->GetShape(), nullptr);
+    // The next move builds it, where the object now is.
+    T(go).SetPosition(Vector3f(0, 1, 0));
+    ASSERT_NE(collider->GetShape(), nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(m_Manager->RaycastClosest(Vector3f(1, 5, 1), Vector3f(0, -1, 0), 10.0f, hit, ~0u));
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-4f);
+
+    // A disabled collider stays without one.
+    DestroyObjectHighLevel(go);
+    GameObject* off = WithMeshCollider("off", nullptr, false);
+    MeshCollider* offCollider = Get<MeshCollider>(off);
+    offCollider->SetEnabled(false);
+    offCollider->SetSharedMesh(mesh->GetInstanceID());
+    T(off).SetPosition(Vector3f(0, 2, 0));
+    EXPECT_EQ(offCollider->GetShape(), nullptr);
+    DestroyObjectHighLevel(off);
+    DestroyObjectHighLevel(mesh);
+}
+
 TEST_F(MeshColliderTest, ResetTakesTheFilterMeshAndLoadedFormIsByteExact) {
     Mesh* cube = Cube();
     GameObject* go = CreateGameObject("filtered", "Transform", nullptr);

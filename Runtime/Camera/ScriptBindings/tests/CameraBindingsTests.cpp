@@ -18,6 +18,9 @@
 #include "Ferrox/ScriptingManager.h"
 #include "Ferrox/ScriptingWrappers.h"
 #include "GfxDevice/BoundsAndFrustum.h"
+#include "GfxDevice/GfxDeviceAccess.h"
+#include "GfxDevice/NullGfxDevice.h"
+#include "RenderTextures/MatrixStack.h"
 #include "Scene/AddComponent.h"
 #include "Scene/DestroyObject.h"
 #include "Testing/EngineWorld.h"
@@ -29,6 +32,7 @@
 #include "ferrox/runtime/Layout.h"
 #include "ferrox/runtime/String.h"
 #include "ferrox/testing/RuntimeEnvironment.h"
+#include "seams/ServiceSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +376,101 @@ TEST_F(CameraBindingsTest, FrustumPlanesAndTheBoxTest) {
     EXPECT_FALSE(test(Arr(planes), &behind));
     ferrox::ObjectRef none = NewArray("Plane", 0);
     EXPECT_TRUE(test(Arr(none), &behind)); // no plane excludes anything
+}
+
+TEST_F(CameraBindingsTest, GLModesAndClearFlagsReachTheDeviceAsItsOwnValues) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    auto begin = Call<void (*)(std::int32_t)>("OndraEngine.GL::Begin");
+    const struct {
+        std::int32_t mode;
+        const char* primitive;
+    } modes[] = {{4, "0"}, {5, "1"}, {7, "2"}, {1, "3"}};
+    for (const auto& row : modes) {
+        device.ClearCalls();
+        begin(row.mode);
+        ASSERT_EQ(device.CallsNamed("ImmediateBegin").size(), 1u) << row.mode;
+        EXPECT_EQ(device.CallsNamed("ImmediateBegin")[0].arguments, row.primitive) << row.mode;
+    }
+    device.ClearCalls();
+    // This test image has no engine exception class, so the message is what is checked.
+    for (std::int32_t mode : {0, 2})
+        EXPECT_NE(Raised([&] { begin(mode); }).find("Invalid mode for GL.Begin"), std::string::npos)
+            << mode;
+    EXPECT_EQ(device.Count("ImmediateBegin"), 0);
+
+    auto clear = Call<void (*)(std::int32_t, std::int32_t, const OndraEngine::Color*, float)>(
+        "OndraEngine.GL::INTERNAL_CALL_Internal_Clear");
+    const OndraEngine::Color red{1, 0, 0, 1};
+    const struct {
+        std::int32_t depth, colour;
+        const char* flags;
+    } clears[] = {{0, 0, "0"}, {0, 1, "1"}, {1, 0, "6"}, {1, 1, "7"}};
+    for (const auto& row : clears) {
+        device.ClearCalls();
+        clear(row.depth, row.colour, &red, 1.0f);
+        ASSERT_EQ(device.CallsNamed("Clear").size(), 1u);
+        const std::string arguments = device.CallsNamed("Clear")[0].arguments;
+        EXPECT_EQ(arguments.substr(0, arguments.find(',')), row.flags)
+            << row.depth << " " << row.colour;
+    }
+}
+
+TEST_F(CameraBindingsTest, GLMatrixStacksSaveAndRestoreTheThreeDeviceMatrices) {
+    RecordingGfxDevice device;
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    ResetGLMatrixStacks();
+    auto push = Call<void (*)()>("OndraEngine.GL::PushMatrix");
+    auto pop = Call<void (*)()>("OndraEngine.GL::PopMatrix");
+    Matrix4x4f identity;
+    identity.SetIdentity();
+    Matrix4x4f scaled;
+    scaled.SetScale(Vector3f(2, 3, 4));
+    const auto same = [](const float* a, const float* b) {
+        return std::memcmp(a, b, sizeof(float) * 16) == 0;
+    };
+
+    // A pop before any push restores the start-up identities.
+    device.SetWorldMatrix(scaled.m_Data);
+    device.SetViewMatrix(scaled.m_Data);
+    device.SetProjectionMatrix(scaled.m_Data);
+    pop();
+    EXPECT_EQ(log->CountExact("Matrix stack empty"), 3);
+    EXPECT_TRUE(same(device.GetWorldMatrix(), identity.m_Data));
+    EXPECT_TRUE(same(device.GetViewMatrix(), identity.m_Data));
+    EXPECT_TRUE(same(device.GetProjectionMatrix(), identity.m_Data));
+
+    // The projection in force at the push comes back.
+    device.SetProjectionMatrix(scaled.m_Data);
+    push();
+    device.SetProjectionMatrix(identity.m_Data);
+    pop();
+    EXPECT_TRUE(same(device.GetProjectionMatrix(), scaled.m_Data));
+
+    // Fifteen pushes nest; the sixteenth saves nothing and says so once per stack.
+    for (int i = 0; i < 15; ++i)
+        push();
+    EXPECT_EQ(log->CountExact("Matrix stack full depth reached"), 0);
+    push();
+    EXPECT_EQ(log->CountExact("Matrix stack full depth reached"), 3);
+    ResetGLMatrixStacks();
+}
+
+TEST_F(CameraBindingsTest, GPUProjectionOfAGLConventionDeviceIsTheMatrixItself) {
+    RecordingGfxDevice device;
+    device.SetUsesOpenGLTextureCoords(true);
+    ScopedServiceInstall<GfxDevice> installed(GfxDeviceSlot(), device);
+    auto gpu = Call<void (*)(const OndraEngine::Matrix4x4*, std::int32_t, OndraEngine::Matrix4x4*)>(
+        "OndraEngine.GL::INTERNAL_CALL_GetGPUProjectionMatrix");
+    Matrix4x4f projection;
+    projection.SetPerspective(60.0f, 1.5f, 1.0f, 100.0f);
+    OndraEngine::Matrix4x4 in;
+    std::memcpy(&in, projection.m_Data, sizeof(in));
+    for (std::int32_t intoTexture : {0, 1}) {
+        OndraEngine::Matrix4x4 out;
+        gpu(&in, intoTexture, &out);
+        EXPECT_EQ(std::memcmp(&out, &in, sizeof(in)), 0) << intoTexture;
+    }
 }
 
 } // namespace TARNWICK_TEST_UNIT

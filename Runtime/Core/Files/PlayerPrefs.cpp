@@ -1,4 +1,4 @@
-#include "Classes/PlayerPrefs.h"
+#include "Core/Files/PlayerPrefs.h"
 
 #include "Core/Files/ApplicationState.h"
 

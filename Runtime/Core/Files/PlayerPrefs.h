@@ -1,5 +1,5 @@
-// The native player-preferences operations scripts reach: typed values in the installed
-// preferences store (the platform's typed file store), keys with every '@' made '_'.
+// The native player-preferences operations the script bodies call: typed values in the
+// installed preferences store (the platform's typed file store), keys with every '@' made '_'.
 #pragma once
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionMap/BastionMapViewModels.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/Deployment/StructureDeploymentViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/StructureAttack/StructureAttackSlotViewModel.h"
-#include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 
@@ -65,23 +65,6 @@ struct BastionWorld {
 // A slot factory making the screen's slots over the world, keeping each slot made.
 ferrox::Ref<StructureAttackSlotViewModelFactory>
 SlotFactory(BastionWorld& w, std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made);
-
-// An audio manager that notes each music it is asked to play ("music <id>") in a log.
-class RecordingMusic final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingMusic, System::Object)
-public:
-    RecordingMusic() = default;
-    ferrox::Ref<ShellLog> log;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { log->calls.push_back("music " + Text(id)); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
 
 // The bastion orders the screens send, recorded with their answers; `sendNothing` makes every
 // order come back unsent (null), as offline.

@@ -241,8 +241,8 @@ TEST_F(BastionViewsTest, TheBaseScreenPlaysTheMusicOfEachSwitchAndHearsTheTutori
     BastionWorld w(false);
     SubViews views(w);
     auto& log = *views.log;
-    auto music = ferrox::New<RecordingMusic>();
-    music->log = views.log;
+    auto music = ferrox::New<Audio::Testing::RecordingAudioManager>();
+    music->EchoTo(Audio::Testing::AudioCall::Music, log.calls);
     auto& exclusions = *w.d.war.world.player.rules->GetExclusions();
     ferrox::Ref<Ex::Exclusion> created = Ex::UI_OnScreenCreated::Create(
         UIScreen::AllianceBase,

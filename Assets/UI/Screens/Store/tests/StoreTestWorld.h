@@ -23,7 +23,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing {
 
 // What the doubles saw, in order: "nav:<event class>", "hideMainbar", "hideSuper",
 // "notEnoughGold", "bank:<focus>", "globe", "matchmaking", "facilities", "help:<topic>",
-// "sound:<id>", "block", "unblock", "order:<what>", and the tests' own entries.
+// "sound <id>", "block", "unblock", "order:<what>", and the tests' own entries.
 std::vector<std::string>& Seen();
 std::int32_t Count(const std::string& entry);
 // An action that records `entry`.

@@ -12,9 +12,6 @@ namespace Vorn::Tarnwick::Services::Tests {
 FERROX_DESCRIBE(MemoryPrefs) {
     builder.AddInterface(ferrox::ClassOf<IPlayerPrefsWrapper>());
 }
-FERROX_DESCRIBE(SwitchAudio) {
-    builder.AddInterface(ferrox::ClassOf<UIIoC::Game::Audio::IAudioManager>());
-}
 
 } // namespace Vorn::Tarnwick::Services::Tests
 
@@ -30,5 +27,5 @@ void RegisterAdsTestClasses(ferrox::Image& image) {
     Services::RegisterAdsClasses(image);
     constexpr const char* ns = "Vorn.Tarnwick.Services.Tests";
     ferrox::RegisterClass<Services::Tests::MemoryPrefs>(image, ns);
-    ferrox::RegisterClass<Services::Tests::SwitchAudio>(image, ns);
+    UIIoC::Game::Audio::Testing::RegisterRecordingAudioManager(image);
 }

@@ -7,7 +7,7 @@
 #include "Foundation/Logging/Handlers.h"
 #include "Foundation/Logging/Logging.h"
 #include "Game/Play/PlayOrdersSeams.h"
-#include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "ferrox/corlib/System/Collections/Iterator.h"
 #include "ferrox/runtime/String.h"
 
@@ -44,29 +44,7 @@ public:
     }
 };
 
-class SwitchAudio final : public System::Object, public UIIoC::Game::Audio::IAudioManager {
-    FERROX_CLASS(SwitchAudio, System::Object)
-public:
-    SwitchAudio() = default;
-    bool sound = true;
-    bool music = true;
-    std::vector<std::string> writes;
-    bool get_isSoundEnabled() override { return sound; }
-    void set_isSoundEnabled(bool value) override {
-        sound = value;
-        writes.push_back(value ? "sound on" : "sound off");
-    }
-    bool get_isMusicEnabled() override { return music; }
-    void set_isMusicEnabled(bool value) override {
-        music = value;
-        writes.push_back(value ? "music on" : "music off");
-    }
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
+using UIIoC::Game::Audio::Testing::RecordingAudioManager;
 
 class SteppedCoroutines final : public AsyncOperations::Coroutines::ICoroutineStarter {
 public:

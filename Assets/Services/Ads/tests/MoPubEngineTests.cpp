@@ -120,8 +120,8 @@ TEST_F(MoPubEngineTest, AShowThroughTheRealBridgeEndsWithItsDismissal) {
     ScopedServiceInstall<MoPub::MoPubBinding> installed{MoPub::MoPubBindingSlot(), binding};
     SteppedCoroutines coroutines;
     auto prefs = ferrox::New<MemoryPrefs>();
-    auto audio = ferrox::New<SwitchAudio>();
-    audio->music = false;
+    auto audio = ferrox::New<RecordingAudioManager>();
+    audio->musicEnabled = false;
     auto events = Analytics::GameEvents::New();
     auto ids = MoPubInitializationParameters::New(nullptr);
     ids->_moPubAdUnitPhones = S("unit-phone");
@@ -140,11 +140,11 @@ TEST_F(MoPubEngineTest, AShowThroughTheRealBridgeEndsWithItsDismissal) {
     coroutines.Step();
     ASSERT_TRUE(service->ForceOpen(false));
     EXPECT_EQ(binding.calls.back(), "show " + unit);
-    EXPECT_FALSE(audio->sound);
+    EXPECT_FALSE(audio->soundEnabled);
     EXPECT_FALSE(service->ForceOpen(false)) << "one on screen";
     MoPub::MoPubManager::interstitialDidDismiss(unit.c_str());
-    EXPECT_TRUE(audio->sound);
-    EXPECT_FALSE(audio->music);
+    EXPECT_TRUE(audio->soundEnabled);
+    EXPECT_FALSE(audio->musicEnabled);
     EXPECT_EQ(prefs->ints["MoPubService.CounterPerDay"], 1);
     // The next prefetch goes out once the dismissal dropped the shown one.
     const std::size_t before = binding.calls.size();
@@ -170,7 +170,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Services::RegisterMoPubServiceClasses(image);
             constexpr const char* ns = "Vorn.Tarnwick.Services.Tests";
             ferrox::RegisterClass<Services::Tests::MemoryPrefs>(image, ns);
-            ferrox::RegisterClass<Services::Tests::SwitchAudio>(image, ns);
+            UIIoC::Game::Audio::Testing::RegisterRecordingAudioManager(image);
             ferrox::RegisterClass<Services::Tests::Limits>(image, ns);
         },
         nullptr,

@@ -108,7 +108,7 @@ public:
         world = std::make_unique<Game::Model::Rules::Tests::World>();
         world->state->tutorialState->currentStep = TutorialStep::AllianceBaseExplain;
         prefs = ferrox::New<MemoryPrefs>();
-        audio = ferrox::New<SwitchAudio>();
+        audio = ferrox::New<RecordingAudioManager>();
         events = Analytics::GameEvents::New();
         section = ferrox::New<Configuration::MoPubCfg>();
         section->Switch = Configuration::Switch::ON;
@@ -178,7 +178,7 @@ public:
     static inline int s_OpenFailed = 0;
     std::unique_ptr<Game::Model::Rules::Tests::World> world;
     ferrox::Ref<MemoryPrefs> prefs;
-    ferrox::Ref<SwitchAudio> audio;
+    ferrox::Ref<RecordingAudioManager> audio;
     ferrox::Ref<Analytics::GameEvents> events;
     ferrox::Ref<Configuration::MoPubCfg> section;
     ferrox::Ref<MoPubService> service;
@@ -306,16 +306,16 @@ TEST_F(MoPubServiceTest, SoundAndMusicComeBackAsTheyWere) {
     for (const auto& v : values) {
         SCOPED_TRACE(std::to_string(v[0]) + std::to_string(v[1]));
         prefs->ints["MoPubService.CounterPerDay"] = 0;
-        audio->sound = v[0];
-        audio->music = v[1];
+        audio->soundEnabled = v[0];
+        audio->musicEnabled = v[1];
         device.renderers.clear();
         ASSERT_TRUE(service->Open(false));
-        EXPECT_FALSE(audio->sound);
-        EXPECT_FALSE(audio->music);
+        EXPECT_FALSE(audio->soundEnabled);
+        EXPECT_FALSE(audio->musicEnabled);
         EXPECT_FALSE(service->Open(false)) << "a second interstitial while one is on screen";
         Dismiss();
-        EXPECT_EQ(audio->sound, v[0]);
-        EXPECT_EQ(audio->music, v[1]);
+        EXPECT_EQ(audio->soundEnabled, v[0]);
+        EXPECT_EQ(audio->musicEnabled, v[1]);
         EXPECT_EQ(device.renderers, (std::vector<std::string>{"off", "on"}));
     }
 }
@@ -372,7 +372,7 @@ TEST_F(MoPubServiceTest, SwitchedOffOrWithoutItsSectionNothingIsMadeOrShown) {
         EXPECT_FALSE(service->Request(S("any")));
         EXPECT_FALSE(service->Open(true));
         EXPECT_TRUE(prefs->ints.empty());
-        EXPECT_TRUE(audio->writes.empty());
+        EXPECT_TRUE(audio->calls.empty());
     }
 }
 

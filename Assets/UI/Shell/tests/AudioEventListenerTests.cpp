@@ -11,6 +11,7 @@
 #include "Game/Rules/PlayRules/PlayRules.h"
 #include "UI/Shell/Audio/AudioEventListener.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "engine-api/Objects/GameObject.h"
 #include "ferrox/runtime/ClassBuilder.h"
 #include "Json/JSON/JSONCodec.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Vorn::Tarnwick::UIIoC::Game::Audio {
 
@@ -27,26 +29,9 @@ using Tarnwick::Game::Model::Enums::Rarity;
 using Tarnwick::Game::Model::Reference::Items::PackageItemRef;
 namespace Items = Tarnwick::Game::Model::Reference::Items;
 namespace Prizes = Tarnwick::Game::Model::Reference::Prizes;
-
-// Records the one-shot sounds asked for.
-class SoundLog final : public System::Object, public IAudioManager {
-    FERROX_CLASS(SoundLog, System::Object)
-public:
-    SoundLog() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { text += ferrox::ToUtf8(id.Get()) + " "; }
-    std::string text;
-};
-FERROX_DESCRIBE(SoundLog) {
-    builder.AddInterface(ferrox::ClassOf<IAudioManager>());
-}
+using Testing::AudioCall;
+using Testing::RecordingAudioManager;
+using Seq = std::vector<std::string>;
 
 // A mailbox whose two events the test raises.
 class EventMailbox final : public System::Object, public Mail::NullMailboxMembers {
@@ -95,7 +80,7 @@ FERROX_DESCRIBE(ForeignPlayInfo) {
 
 void RegisterAudioTestClasses(ferrox::Image& image) {
     ferrox::RegisterInterface<Mail::IMailbox>(image, "Vorn.Tarnwick.Game.Operators", "IMailbox");
-    ferrox::RegisterClass<SoundLog>(image, "Tests");
+    Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<EventMailbox>(image, "Tests");
     JSON::RegisterJSONClasses(image);
     ClientKit::Reference::RegisterReferenceClasses(image);
@@ -116,7 +101,7 @@ class AudioEventListenerTest : public EngineApiTest {
 protected:
     void SetUp() override {
         EngineApiTest::SetUp();
-        sounds = ferrox::New<SoundLog>();
+        sounds = ferrox::New<RecordingAudioManager>();
         rules = ferrox::New<Rules::PlayRules>();
         mailbox = ferrox::New<EventMailbox>();
         go = OndraEngine::GameObject::New(ferrox::NewString("AudioEventListener").Get());
@@ -128,11 +113,13 @@ protected:
         DI::Injector::ResetForTests();
         EngineApiTest::TearDown();
     }
+    // The one-shot sounds asked for, in order.
+    Seq Sounds() const { return sounds->Only(AudioCall::Sound); }
     void Attach() {
         listener->Setup(rules, mailbox);
         listener->_audioManager = sounds;
     }
-    ferrox::Ref<SoundLog> sounds;
+    ferrox::Ref<RecordingAudioManager> sounds;
     ferrox::Ref<Rules::PlayRules> rules;
     ferrox::Ref<EventMailbox> mailbox;
     ferrox::Ref<OndraEngine::GameObject> go;
@@ -148,8 +135,9 @@ TEST_F(AudioEventListenerTest, EachEventPlaysItsSound) {
     listener->OnAgentWounded(nullptr);
     listener->OnPlayerLevelup();
     listener->OnDialogAppearing(nullptr);
-    EXPECT_EQ(sounds->text,
-              "PVPWin PVPDefeat ChatMessage ChatMessage IncapAgent LevelUp PopUpSlide ");
+    EXPECT_EQ(Sounds(),
+              (Seq{"sound PVPWin", "sound PVPDefeat", "sound ChatMessage", "sound ChatMessage",
+                   "sound IncapAgent", "sound LevelUp", "sound PopUpSlide"}));
 }
 
 TEST_F(AudioEventListenerTest, TheRefillSoundNeedsTheMaximumBelowThePreviousValue) {
@@ -167,9 +155,10 @@ TEST_F(AudioEventListenerTest, TheRefillSoundNeedsTheMaximumBelowThePreviousValu
         {20, 20, false}, // refilled from below: higher than before
     };
     for (const Step& s : steps) {
-        sounds->text.clear();
+        sounds->calls.clear();
         listener->CheckPvpEnergyRefill(s.current, s.maximum);
-        EXPECT_EQ(sounds->text, s.plays ? "PvpEnergyRefill " : "") << s.current << "/" << s.maximum;
+        EXPECT_EQ(Sounds(), s.plays ? Seq{"sound PvpEnergyRefill"} : Seq{})
+            << s.current << "/" << s.maximum;
         EXPECT_EQ(listener->_oldPvpEnergy, s.current);
     }
 }
@@ -189,7 +178,8 @@ TEST_F(AudioEventListenerTest, AnEpicOrLegendaryRewardMakesTheBoxEpic) {
     listener->OnMysteryBoxOpened(box({Rarity::Epic}));
     listener->OnMysteryBoxOpened(box({Rarity::Common, Rarity::Uncommon, Rarity::Rare}));
     listener->OnMysteryBoxOpened(box({}));
-    EXPECT_EQ(sounds->text, "MystBoxEpic MystBoxEpic MystBoxNormal MystBoxNormal ");
+    EXPECT_EQ(Sounds(), (Seq{"sound MystBoxEpic", "sound MystBoxEpic", "sound MystBoxNormal",
+                             "sound MystBoxNormal"}));
 }
 
 TEST_F(AudioEventListenerTest, AwakeInjectsAndSubscribesAndOnDestroyUnsubscribes) {
@@ -210,7 +200,7 @@ TEST_F(AudioEventListenerTest, AwakeInjectsAndSubscribesAndOnDestroyUnsubscribes
     ASSERT_TRUE(mailbox->chat && mailbox->mail);
     mailbox->chat->Invoke(nullptr);
     mailbox->mail->Invoke();
-    EXPECT_EQ(sounds->text, "ChatMessage ChatMessage ");
+    EXPECT_EQ(Sounds(), (Seq{"sound ChatMessage", "sound ChatMessage"}));
     listener->OnDestroy();
     EXPECT_FALSE(mailbox->chat);
     EXPECT_FALSE(mailbox->mail);
@@ -237,17 +227,17 @@ TEST_F(AudioEventListenerTest, TheRulesEventsPlayWhileSubscribedAndNotAfterDestr
     box->keysCount10 = 10;
 
     rules->OpenMysteryBox(box, 1);
-    EXPECT_EQ(sounds->text, "") << "not listening before Awake";
+    EXPECT_EQ(Sounds(), Seq{}) << "not listening before Awake";
     listener->Awake();
     listener->_audioManager = sounds;
     rules->OpenMysteryBox(box, 1);
     rules->OpenMysteryBox(box, 2);
-    EXPECT_EQ(sounds->text, "MystBoxNormal MystBoxNormal ");
+    EXPECT_EQ(Sounds(), (Seq{"sound MystBoxNormal", "sound MystBoxNormal"}));
     OndraEngine::Object::DestroyImmediate(go.Get()); // the engine's OnDestroy
-    sounds->text.clear();
+    sounds->calls.clear();
     rules->OpenMysteryBox(box, 1);
     mailbox->chat ? mailbox->chat->Invoke(nullptr) : void();
-    EXPECT_EQ(sounds->text, "");
+    EXPECT_EQ(Sounds(), Seq{});
     EXPECT_FALSE(mailbox->chat);
     EXPECT_FALSE(mailbox->mail);
     s_info = nullptr;

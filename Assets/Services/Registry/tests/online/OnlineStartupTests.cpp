@@ -49,6 +49,7 @@
 #include "Services/Startup/IStartupService.h"
 #include "Services/Startup/StartupSteps.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "Vornon/Client/VornonClient.h"
 #include "Vornon/Facade/VornonImpl.h"
 #include "Vornon/Protocol/VornonSettings.h"
@@ -65,35 +66,6 @@
 #include <unistd.h>
 #include <vector>
 
-namespace Vorn::Tarnwick::Registry::OnlineTests {
-
-// The scene's audio as the services see it (the test has no scene layout to take it from): it
-// records what it was asked to play.
-class RecordingAudio final : public System::Object, public UIIoC::Game::Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    bool get_isSoundEnabled() override { return sound; }
-    void set_isSoundEnabled(bool value) override { sound = value; }
-    bool get_isMusicEnabled() override { return music; }
-    void set_isMusicEnabled(bool value) override { music = value; }
-    void PlayMusic(ferrox::StringRef id) override { played.push_back(ferrox::ToUtf8(id.Get())); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef id) override {
-        played.push_back(ferrox::ToUtf8(id.Get()));
-    }
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { played.push_back(ferrox::ToUtf8(id.Get())); }
-    bool sound = true;
-    bool music = true;
-    std::vector<std::string> played;
-};
-FERROX_DESCRIBE(RecordingAudio) {
-    builder.AddInterface(ferrox::ClassOf<UIIoC::Game::Audio::IAudioManager>());
-}
-
-} // namespace Vorn::Tarnwick::Registry::OnlineTests
-
 const EngineApiTestImage& EngineApiTestGameImage() {
     static const EngineApiTestImage image{
         "OnlineStartupTests",
@@ -102,8 +74,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Game::Orders::Host::RegisterOrderHostClasses(image);
             // The order host's store parameters cross the run time.
             Vorn::Tarnwick::Game::Model::State::Testing::RegisterDynamicsStoreClasses(image);
-            ferrox::RegisterClass<Vorn::Tarnwick::Registry::OnlineTests::RecordingAudio>(image,
-                                                                                         "Tests");
+            Vorn::Tarnwick::UIIoC::Game::Audio::Testing::RegisterRecordingAudioManager(image);
         },
         nullptr};
     return image;
@@ -118,6 +89,8 @@ using ObjectRef = ferrox::Ref<System::Object>;
 using Strings = std::vector<std::string>;
 using Game::Model::Reference::Game::GameRef;
 using Game::Model::Rules::PlayRules;
+// The scene's audio as the services see it (the test has no scene layout to take it from).
+using UIIoC::Game::Audio::Testing::RecordingAudioManager;
 
 // The version folder of the A/B-test answer's paths (their last part is the version).
 constexpr const char* kVersion = "sample-1";
@@ -434,7 +407,7 @@ protected:
                                                   return ferrox::Ref<System::String>(held);
                                               }));
         // The UI is not part of these tests: the scene's audio is a stand-in.
-        audio = ferrox::New<RecordingAudio>();
+        audio = ferrox::New<RecordingAudioManager>();
         c->Register<UIIoC::Game::Audio::IAudioManager>(
             DI::Factory<UIIoC::Game::Audio::IAudioManager>::Bind(
                 ObjectRef(audio.Get()),
@@ -522,7 +495,7 @@ protected:
     std::unique_ptr<Game::Play::Tests::OrderGameServer> gameServer;
     std::unique_ptr<Game::Play::Tests::GameServerBridge> bridge;
     ObjectRef startup;
-    ferrox::Ref<RecordingAudio> audio;
+    ferrox::Ref<RecordingAudioManager> audio;
     fs::path cache;
     int abTests = 0;
 };

@@ -12,6 +12,7 @@
 #include "UI/Screens/Agents/AgentSuccess/SuccessDialogs.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "engine-api/Objects/GameObject.h"
 #include "engine-api/Objects/Transform.h"
@@ -47,27 +48,9 @@ FERROX_DESCRIBE(NavigationProbe) {
     builder.AddInterface(ferrox::ClassOf<Fsm::IState>());
 }
 
-class SoundProbe final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(SoundProbe, System::Object)
-public:
-    SoundProbe() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { Log().push_back("sound " + Text(id)); }
-};
-FERROX_DESCRIBE(SoundProbe) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
-
 void RegisterAgentEvolutionDialogTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<NavigationProbe>(image, "AgentsTests");
-    ferrox::RegisterClass<SoundProbe>(image, "AgentsTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
 }
 
 namespace EvolutionDialogs {
@@ -374,7 +357,7 @@ TEST_F(EvolutionDialogTest, TheTrainingSuccessShowsTheOldLevelUntilTheBurstThenC
     // The prefab's delay is replaced by the dialog's own 3.2 s.
     view->Label1SlideOut = Slide(root, "SlideOut", 0.1f);
     view->Label1SlideOut->Delay = 0.0f;
-    view->Setup(nullptr, ferrox::New<SoundProbe>());
+    view->Setup(nullptr, Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Sound, Log()));
     auto vm = AgentTrainingSuccessViewModel::New(
         rules, 4, Agent("eve"), System::Action<>::Static([] { Log().push_back("close"); }));
     view->set_viewModel(vm);

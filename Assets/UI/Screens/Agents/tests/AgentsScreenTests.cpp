@@ -11,6 +11,7 @@
 #include "UI/Screens/Agents/AgentTraining/AgentTrainingViewModels.h"
 #include "UI/Screens/Agents/AgentsScreenRegistration.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
@@ -40,24 +41,6 @@ protected:
 };
 FERROX_DESCRIBE(TabProbe) {}
 
-class MusicProbe final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(MusicProbe, System::Object)
-public:
-    MusicProbe() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { Log().push_back("music " + Text(id)); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
-FERROX_DESCRIBE(MusicProbe) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
-
 // A state that records what reaches it (as a dialog's state: it takes nothing itself).
 class RecordingState final : public System::Object, public Fsm::IState {
     FERROX_CLASS(RecordingState, System::Object)
@@ -81,7 +64,7 @@ FERROX_DESCRIBE(RecordingState) {
 
 void RegisterAgentsScreenTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<TabProbe>(image, "AgentsTests");
-    ferrox::RegisterClass<MusicProbe>(image, "AgentsTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<RecordingState>(image, "AgentsTests");
 }
 
@@ -107,7 +90,7 @@ protected:
     }
     ferrox::Ref<AgentsScreenViewModel> Screen() {
         return AgentsScreenViewModel::New(
-            rules, ferrox::New<MusicProbe>(),
+            rules, Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Music, Log()),
             AgentAssignViewModelFactory::Static([] { return Probe("assign"); }),
             AgentTrainingTabFactory::Static([] { return Probe("train"); }),
             AgentEvolutionViewModelFactory::Static([] { return Probe("evolve"); }),

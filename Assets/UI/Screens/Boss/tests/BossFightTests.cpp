@@ -9,6 +9,7 @@
 #include "UI/Screens/Boss/BossFightItems.h"
 #include "UI/Screens/Boss/BossFightViewModel.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "seams/ServiceSlot.h"
 
 namespace Vorn::Tarnwick::UIIoC::Game::Boss::Tests {
@@ -86,23 +87,6 @@ public:
     void OnDestroyed() override {}
 };
 
-// Records "music X", "stop", "sound X".
-class RecordingAudio final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    std::vector<std::string> calls;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { calls.push_back("music " + U(id)); }
-    void StopMusic() override { calls.push_back("stop"); }
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { calls.push_back("sound " + U(id)); }
-};
-
 // The openers the fight calls, by name.
 class Openers final : public System::Object {
     FERROX_CLASS(Openers, System::Object)
@@ -117,13 +101,12 @@ FERROX_DESCRIBE(ScriptedDigest) {
     builder.AddInterface(ferrox::ClassOf<Services::IBossDigest>());
 }
 FERROX_DESCRIBE(SteppedTimer) {}
-FERROX_DESCRIBE(RecordingAudio) {}
 FERROX_DESCRIBE(Openers) {}
 
 void RegisterBossFightTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ScriptedDigest>(image, "BossTests");
     ferrox::RegisterClass<SteppedTimer>(image, "BossTests");
-    ferrox::RegisterClass<RecordingAudio>(image, "BossTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<Openers>(image, "BossTests");
 }
 
@@ -158,7 +141,8 @@ struct FightScene {
                                                               clock};
     ferrox::Ref<ScriptedDigest> digest = ferrox::New<ScriptedDigest>();
     ferrox::Ref<SteppedTimer> timer = ferrox::New<SteppedTimer>();
-    ferrox::Ref<RecordingAudio> audio = ferrox::New<RecordingAudio>();
+    ferrox::Ref<Audio::Testing::RecordingAudioManager> audio =
+        ferrox::New<Audio::Testing::RecordingAudioManager>();
     ferrox::Ref<Openers> openers = ferrox::New<Openers>();
     ferrox::Ref<BossFightViewModel> vm;
 
@@ -300,7 +284,7 @@ TEST_F(BossFightTest, TheVictorySoundPlaysOnceAndTheChosenActionAttacks) {
     for (int i = 0; i < 3; ++i)
         f.digest->Changed();
     EXPECT_EQ(f.audio->calls,
-              (std::vector<std::string>{"music GameplayBoss", "stop", "sound BossVictory"}));
+              (std::vector<std::string>{"music GameplayBoss", "stop music", "sound BossVictory"}));
     f.vm->ChooseAction();
     ASSERT_TRUE(f.openers->attack);
     f.openers->attack->Invoke();

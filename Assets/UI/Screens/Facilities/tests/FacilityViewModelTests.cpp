@@ -44,6 +44,7 @@
 #include "UI/Screens/Facilities/FacilityListViews.h"
 #include "UI/Screens/Facilities/UpgradeNotification/UpgradeNotification.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -223,26 +224,6 @@ public:
     }
 };
 
-// The sounds played, in order.
-class SoundLog final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(SoundLog, System::Object)
-public:
-    SoundLog() = default;
-    std::vector<std::string> played;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { played.push_back(id ? id->ToUtf8() : ""); }
-};
-FERROX_DESCRIBE(SoundLog) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
-
 // Seen marks in memory.
 class MemoryPrefs final : public System::Object, public Services::NullPlayerPrefsMembers {
     FERROX_CLASS(MemoryPrefs, System::Object)
@@ -343,7 +324,7 @@ void RegisterFacilityTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<LocalOrders>(image, "FacilityTests");
     ferrox::RegisterClass<RecordingState>(image, "FacilityTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "FacilityTests");
-    ferrox::RegisterClass<SoundLog>(image, "FacilityTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<FacilityPrefabs>(image, "FacilityTests");
 }
 
@@ -1347,7 +1328,8 @@ TEST_F(FacilityDetailsTest, ASpeedUpForGoldFinishesTheBuildAndWithoutGoldWaits) 
 TEST_F(FacilityDetailsTest, APaidSpeedUpIsReportedAndBuildsPlayTheirSound) {
     World w;
     w.Build("safe1", true);
-    auto sounds = ferrox::New<SoundLog>();
+    auto sounds = ferrox::New<Audio::Testing::RecordingAudioManager>();
+    const auto played = [&] { return sounds->Only(Audio::Testing::AudioCall::Sound); };
     auto events = Services::Analytics::GameEvents::New();
     events->OnSpeedUp = Services::Analytics::GameEventTypes::OnItemInfo::Static(
         [](ferrox::Ref<M::Enums::AnalyticItemInfo> info) {
@@ -1360,7 +1342,7 @@ TEST_F(FacilityDetailsTest, APaidSpeedUpIsReportedAndBuildsPlayTheirSound) {
     auto safe = Details(w, "safe", nullptr, sounds, events);
     safe->Purchase();
     ASSERT_TRUE(safe->isBusy()->get_value());
-    EXPECT_EQ(std::vector<std::string>{"ConstructionBuild"}, sounds->played);
+    EXPECT_EQ(std::vector<std::string>{"sound ConstructionBuild"}, played());
     const std::int32_t price = safe->speedUpHCCost()->get_value();
     ASSERT_GT(price, 0);
 
@@ -1370,7 +1352,7 @@ TEST_F(FacilityDetailsTest, APaidSpeedUpIsReportedAndBuildsPlayTheirSound) {
     EXPECT_EQ(
         std::vector<std::string>{"short gold " + std::to_string(price) + " for safe2_speedup"},
         log);
-    EXPECT_EQ(1u, sounds->played.size());
+    EXPECT_EQ(1u, played().size());
 
     log.clear();
     w.state->resources->set_Item(M::Enums::Resource::HC, 5000);
@@ -1381,7 +1363,8 @@ TEST_F(FacilityDetailsTest, APaidSpeedUpIsReportedAndBuildsPlayTheirSound) {
                   "speed-up event safe2_speedup FACILITY FACILITY/STORE currency 2 amount " +
                       amount + " x1"}),
               log);
-    EXPECT_EQ((std::vector<std::string>{"ConstructionBuild", "ConstructionBuild"}), sounds->played);
+    EXPECT_EQ((std::vector<std::string>{"sound ConstructionBuild", "sound ConstructionBuild"}),
+              played());
 }
 
 // The player's path: the dialog is open before the build starts, then the build is sped up from

@@ -29,6 +29,7 @@
 #include "UI/Screens/FactionSelection/FactionSelectionView.h"
 #include "UI/Screens/FactionSelection/FactionSelectionViewModel.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/AssetFactories.h"
 #include "UI/Shell/Common/UIStates.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -95,28 +96,10 @@ FERROX_DESCRIBE(LocalOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
-class MusicLog final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(MusicLog, System::Object)
-public:
-    MusicLog() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { Log().push_back("music " + Text(id)); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
-FERROX_DESCRIBE(MusicLog) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
-
 void RegisterFactionSelectionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<FixedClock>(image, "FactionSelectionTests");
     ferrox::RegisterClass<LocalOrders>(image, "FactionSelectionTests");
-    ferrox::RegisterClass<MusicLog>(image, "FactionSelectionTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::FactionSelection::Testing
@@ -183,8 +166,9 @@ protected:
         c->Register<Rules::IPlayInfo>([](CRef) -> ObjectRef { return s_rules; });
         c->Register<Tarnwick::Game::Play::IPlayOrders>([](CRef) -> ObjectRef { return s_orders; });
         c->Register<Services::Analytics::GameEvents>([](CRef) { return s_events; });
-        c->Register<Audio::IAudioManager>(
-            [](CRef) -> ObjectRef { return ferrox::New<MusicLog>(); });
+        c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef {
+            return Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Music, Log());
+        });
         c->Register<Common::ShowGameCommand>([](CRef) {
             return Common::ShowGameCommand::Static(
                 [] { Log().push_back("show game, active " + ActiveFaction()); });

@@ -78,6 +78,7 @@
 #include "UI/Screens/Pve/StepCards/StepCardViewModels.h"
 #include "UI/Screens/Pve/StepCards/StepCardViews.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "UI/Shell/Navigation/GameSeams.h"
@@ -113,28 +114,6 @@ using Tarnwick::Game::Model::Enums::CoreStat;
 std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
-}
-
-// The screen's sounds, written to the log.
-class RecordingAudio final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef soundID) override {
-        Log().push_back("sound " + ferrox::ToUtf8(soundID.Get()));
-    }
-};
-
-FERROX_DESCRIBE(RecordingAudio) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 
 class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
@@ -282,7 +261,7 @@ void RegisterPveTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingNavigation>(image, "PveTests");
     ferrox::RegisterClass<MemoryPrefs>(image, "PveTests");
     ferrox::RegisterClass<FixedClock>(image, "PveTests");
-    ferrox::RegisterClass<RecordingAudio>(image, "PveTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<LocalOrders>(image, "PveTests");
 }
 
@@ -459,7 +438,8 @@ protected:
         s.info = rules;
         s.pveInfo = rules->GetPveInfo(rules->GetPveMissionState(Mission(id).Get()));
         s.orders = orders;
-        s.audioManager = ferrox::New<RecordingAudio>();
+        // The screen's sounds, written to the log.
+        s.audioManager = Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Sound, Log());
         s.isSpecial = special;
         s.missionCompleteCardViewModelFactory =
             StepCards::MissionCompleteCardViewModelFactory::Bind(

@@ -33,6 +33,7 @@
 #include "UI/Screens/Pvp/PvpBattleRegistration.h"
 #include "UI/Screens/Pvp/TeamGroupViewModels.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Widgets/LabelMarkup.h"
@@ -109,31 +110,13 @@ FERROX_DESCRIBE(RequestOrders) {
     builder.AddInterface(ferrox::ClassOf<Tarnwick::Game::Play::IPlayOrders>());
 }
 
-class RecordingAudio final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { Log().push_back("music " + Text(id)); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
-FERROX_DESCRIBE(RecordingAudio) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
-
 void RegisterTeamGroupTestClasses(ferrox::Image& image);
 
 void RegisterPvpTestClasses(ferrox::Image& image) {
     RegisterTeamGroupTestClasses(image);
     ferrox::RegisterClass<FixedClock>(image, "PvpTests");
     ferrox::RegisterClass<RequestOrders>(image, "PvpTests");
-    ferrox::RegisterClass<RecordingAudio>(image, "PvpTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
 }
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::Pvp::Testing
@@ -211,7 +194,8 @@ protected:
         rules->AssignGame(cfg, state);
         s_rules = rules;
         orders = ferrox::New<RequestOrders>();
-        audio = ferrox::New<RecordingAudio>();
+        audio = ferrox::New<Audio::Testing::RecordingAudioManager>();
+        audio->EchoTo(Audio::Testing::AudioCall::Music, Log());
         events = Services::Analytics::GameEvents::New();
         events->OnFeatureStarted = Services::Analytics::GameEventTypes::OnFeature::Static(
             [](Services::Analytics::GameFeature feature) {
@@ -300,7 +284,7 @@ protected:
     ferrox::Ref<M::Rules::PlayRules> rules;
     ferrox::Ref<M::State::PlayState> state;
     ferrox::Ref<RequestOrders> orders;
-    ferrox::Ref<RecordingAudio> audio;
+    ferrox::Ref<Audio::Testing::RecordingAudioManager> audio;
     ferrox::Ref<Services::Analytics::GameEvents> events;
     ferrox::Ref<MatchmakingViewModel> screen;
 };

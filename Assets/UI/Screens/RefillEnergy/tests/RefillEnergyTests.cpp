@@ -140,7 +140,7 @@ TEST_F(RefillEnergyTest, BuyingForGoldPlaysTheSoundSendsTheOrderAndCloses) {
     EXPECT_FALSE(d.view->OwnedItemsValueLabel->get_gameObject()->get_activeSelf());
 
     d.view->BuyRefillButton->OnClick();
-    EXPECT_EQ(Seen(), (Strings{"sound:EnergyRefill", "order:buy pveRefill 1 free", "close"}));
+    EXPECT_EQ(Seen(), (Strings{"sound EnergyRefill", "order:buy pveRefill 1 free", "close"}));
     EXPECT_EQ(w.Gold(), 490);
     EXPECT_EQ(w.rules->GetEffectiveCoreCurStat(CoreStat::EPvE), 50);
     vm->Destroy();

@@ -11,6 +11,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Screens/Store/Bank/BankRegistration.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SmallDialogs.h"
 #include "ferrox/runtime/ClassBuilder.h"
@@ -28,7 +29,7 @@ using Services::Tests::Log;
 using Strings = std::vector<std::string>;
 using ObjectRef = ferrox::Ref<System::Object>;
 
-// What the bank did, in order: "block", "unblock", "sound:<id>", "message <caption>: <text>".
+// What the bank did, in order: "block", "unblock", "sound <id>", "message <caption>: <text>".
 Strings& Screen() {
     static Strings seen;
     return seen;
@@ -38,31 +39,13 @@ std::string Text(const ferrox::StringRef& text) {
     return text ? text->ToUtf8() : std::string();
 }
 
-class AudioDouble final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(AudioDouble, System::Object)
-public:
-    AudioDouble() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef soundID) override {
-        Screen().push_back("sound:" + Text(soundID));
-    }
-};
-FERROX_DESCRIBE(AudioDouble) {}
-
 void RegisterBankOnlineClasses(ferrox::Image& image) {
     UIIoC::Common::ViewModels::RegisterViewModelClasses(image);
     RegisterBankViewModelClasses(image);
     ferrox::RegisterClass<Common::MessageDialogCommand>(image, "Vorn.Tarnwick.UIIoC.Game.Common");
     ferrox::RegisterClass<Common::EnableScreenCommand>(image, "Vorn.Tarnwick.UIIoC.Game.Common");
     ferrox::RegisterClass<BankValidationHook>(image, kBankNamespace);
-    ferrox::RegisterClass<AudioDouble>(image, "BankOnlineTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
 }
 
 const bool kClasses =
@@ -89,7 +72,8 @@ protected:
                {{"", "IDS_IAP_FAILED"}, "Purchase failed"}}}});
         Online();
         service = NewService();
-        audio = ferrox::New<AudioDouble>();
+        audio = ferrox::New<Audio::Testing::RecordingAudioManager>();
+        audio->EchoTo(Audio::Testing::AudioCall::Sound, Screen());
         s_Service = ObjectRef(service.Get());
         s_Audio = ObjectRef(audio.Get());
         s_Rules = ObjectRef(rules.Get());
@@ -146,7 +130,7 @@ protected:
     }
 
     ferrox::Ref<IAPService> service;
-    ferrox::Ref<AudioDouble> audio;
+    ferrox::Ref<Audio::Testing::RecordingAudioManager> audio;
     ferrox::Ref<BankViewModel> bank;
     ferrox::Ref<BankValidationHook> hook;
     static inline ObjectRef s_Service, s_Audio, s_Rules, s_Events;
@@ -205,7 +189,7 @@ TEST_F(BankOnlineTest, EachEndOfAPurchaseReleasesTheBlockOnceBeforeAnyMessage) {
              peer.PushFailureOnce("cgsq", "cgsp", "NOT_VALID", "refused");
              StorePaid("com.big", "t-2", "receipt-2");
          },
-         {"block", "sound:IAPPurchase", "unblock"},
+         {"block", "sound IAPPurchase", "unblock"},
          true,
          20,
          "ended com.big t-2 FAILED"},
@@ -214,7 +198,7 @@ TEST_F(BankOnlineTest, EachEndOfAPurchaseReleasesTheBlockOnceBeforeAnyMessage) {
              server.Accept(R"({"result":"OK"})");
              StorePaid("com.big", "t-1", "receipt-1");
          },
-         {"block", "sound:IAPPurchase", "unblock"},
+         {"block", "sound IAPPurchase", "unblock"},
          true,
          120,
          "success com.big t-1"},

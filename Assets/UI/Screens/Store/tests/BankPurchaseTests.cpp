@@ -164,7 +164,7 @@ TEST_F(BankPurchaseTest, EachEndOfAPurchaseReleasesTheBlockBeforeAnyDialog) {
     const Case cases[] = {
         {"completed",
          [] { IAP::IAPCocoa::TransactionUpdated("com.big", 1, "t-1", "receipt", 1, 0, nullptr); },
-         {"sound:IAPPurchase", "unblock"}},
+         {"sound IAPPurchase", "unblock"}},
         {"cancelled",
          [] { IAP::IAPCocoa::TransactionUpdated("com.big", 2, nullptr, nullptr, 1, 2, "x"); },
          {"unblock", "message Cancelled: Purchase cancelled"}},

@@ -39,9 +39,6 @@ FERROX_DESCRIBE(ExecutedOrders) {
 FERROX_DESCRIBE(NavigationDouble) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
 }
-FERROX_DESCRIBE(AudioDouble) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
 FERROX_DESCRIBE(FixedClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
@@ -177,10 +174,6 @@ bool NavigationDouble::DispatchEvent(UIIoC::Common::Fsm::EventKind, const Object
     return true;
 }
 
-void AudioDouble::PlaySound(ferrox::StringRef soundID) {
-    Seen().push_back("sound:" + Text(soundID.Get()));
-}
-
 World::World(const std::string& extraRecords) {
     Seen().clear();
     const std::string xml = std::string("<reference><t><records>") + kRecords + extraRecords +
@@ -231,7 +224,8 @@ World::World(const std::string& extraRecords) {
             }),
         {}, steps, ferrox::New<Tarnwick::Game::Orders::TargetsFactoryImpl>());
     navigation = ferrox::New<NavigationDouble>();
-    audio = ferrox::New<AudioDouble>();
+    audio = ferrox::New<Audio::Testing::RecordingAudioManager>();
+    audio->EchoTo(Audio::Testing::AudioCall::Sound, Seen());
     container = DI::Container::New();
     World::s_World = this;
     CRef c = container;
@@ -342,7 +336,7 @@ std::vector<std::string> World::Dispatched() const {
 void RegisterStoreTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<ExecutedOrders>(image, "StoreTests");
     ferrox::RegisterClass<NavigationDouble>(image, "StoreTests");
-    ferrox::RegisterClass<AudioDouble>(image, "StoreTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<FixedClock>(image, "StoreTests");
 }
 

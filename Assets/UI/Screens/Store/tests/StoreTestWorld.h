@@ -14,6 +14,7 @@
 #include "Game/Rules/State/PlayState.h"
 #include "UI/Framework/ViewModels/Fsm/Fsm.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace Vorn::Tarnwick::UIIoC::Game::Store::Testing {
 
 // What the doubles saw, in order: "nav:<event class>", "hideMainbar", "hideSuper",
 // "notEnoughGold", "bank:<focus>", "globe", "matchmaking", "facilities", "help:<topic>",
-// "sound:<id>", "block", "unblock", "order:<what>", and the tests' own entries.
+// "sound <id>", "block", "unblock", "order:<what>", and the tests' own entries.
 std::vector<std::string>& Seen();
 std::int32_t Count(const std::string& entry);
 // An action that records `entry`.
@@ -73,21 +74,6 @@ public:
                        const ferrox::Ref<System::Object>& evt) override;
 };
 
-class AudioDouble final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(AudioDouble, System::Object)
-public:
-    AudioDouble() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef soundID) override;
-};
-
 class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {
     FERROX_CLASS(FixedClock, System::Object)
 public:
@@ -135,7 +121,8 @@ struct World {
     ferrox::Ref<Tarnwick::Game::Model::State::PlayState> state;
     ferrox::Ref<ExecutedOrders> orders;
     ferrox::Ref<NavigationDouble> navigation;
-    ferrox::Ref<AudioDouble> audio;
+    // Its sounds are echoed to Seen() as "sound X".
+    ferrox::Ref<Audio::Testing::RecordingAudioManager> audio;
     ferrox::Ref<DI::Container> container;
     // The close action the last not-enough-gold command was given.
     ferrox::Ref<System::Action<>> goldNotificationClose;

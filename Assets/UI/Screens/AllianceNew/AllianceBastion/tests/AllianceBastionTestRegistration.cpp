@@ -5,6 +5,7 @@
 #include "UI/Framework/ViewModels/ViewModelsRegistration.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/AllianceBastionClasses.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "ferrox/runtime/ClassBuilder.h"
 
@@ -24,12 +25,10 @@ void RegisterAllianceBastionTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<C::NavigateToStructureAttack>(image, common);
     ferrox::RegisterClass<C::NavigateToHQDeployment>(image, common);
     ferrox::RegisterClass<C::NavigateToStructureDeployment>(image, common);
-    // The base screen's music double stands for the shell's audio manager.
+    // The recording audio manager stands for the shell's.
     namespace Audio = Vorn::Tarnwick::UIIoC::Game::Audio;
     ferrox::RegisterInterface<Audio::IAudioManager>(image, Audio::kAudioNamespace);
-    namespace T = Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests;
-    ferrox::RegisterClass<T::RecordingMusic>(
-        image, "Vorn.Tarnwick.UIIoC.Game.AllianceNew.AllianceBastion.Tests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::RegisterAllianceBastionClasses(
         image);
     RegisterAllianceBastionTestDoubles(image);

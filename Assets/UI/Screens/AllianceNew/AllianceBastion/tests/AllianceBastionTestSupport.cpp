@@ -206,9 +206,6 @@ FERROX_DESCRIBE(TestSlotsList) {}
 FERROX_DESCRIBE(TestUpgradesList) {}
 FERROX_DESCRIBE(AttackPicker) {}
 FERROX_DESCRIBE(ShellLog) {}
-FERROX_DESCRIBE(RecordingMusic) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
 
 } // namespace Vorn::Tarnwick::UIIoC::Game::AllianceNew::AllianceBastion::Tests
 

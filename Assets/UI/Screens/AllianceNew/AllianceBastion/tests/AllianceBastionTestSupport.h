@@ -66,23 +66,6 @@ struct BastionWorld {
 ferrox::Ref<StructureAttackSlotViewModelFactory>
 SlotFactory(BastionWorld& w, std::vector<ferrox::Ref<StructureAttackSlotViewModel>>* made);
 
-// An audio manager that notes each music it is asked to play ("music <id>") in a log.
-class RecordingMusic final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingMusic, System::Object)
-public:
-    RecordingMusic() = default;
-    ferrox::Ref<ShellLog> log;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef id) override { log->calls.push_back("music " + Text(id)); }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
-
 // The bastion orders the screens send, recorded with their answers; `sendNothing` makes every
 // order come back unsent (null), as offline.
 class RecordingBastionOrders final : public System::Object,

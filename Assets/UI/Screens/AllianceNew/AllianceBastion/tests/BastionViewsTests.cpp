@@ -9,6 +9,7 @@
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/AllianceBastionScreenViewModel.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionRegistrations.h"
 #include "UI/Screens/AllianceNew/AllianceBastion/BastionViews/BastionSubViewModels.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 
 #include <gtest/gtest.h>
 
@@ -241,8 +242,8 @@ TEST_F(BastionViewsTest, TheBaseScreenPlaysTheMusicOfEachSwitchAndHearsTheTutori
     BastionWorld w(false);
     SubViews views(w);
     auto& log = *views.log;
-    auto music = ferrox::New<RecordingMusic>();
-    music->log = views.log;
+    auto music = ferrox::New<Audio::Testing::RecordingAudioManager>();
+    music->EchoTo(Audio::Testing::AudioCall::Music, log.calls);
     auto& exclusions = *w.d.war.world.player.rules->GetExclusions();
     ferrox::Ref<Ex::Exclusion> created = Ex::UI_OnScreenCreated::Create(
         UIScreen::AllianceBase,

@@ -19,6 +19,7 @@
 #include "UI/Screens/Common/AllianceWarRewardDialog/AllianceWarRewardNotification.h"
 #include "UI/Screens/MainBar/Notifications/INotificationCenter.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -60,24 +61,6 @@ public:
 };
 FERROX_DESCRIBE(RecordingNavigation) {
     builder.AddInterface(ferrox::ClassOf<Fsm::IState>());
-}
-
-class SoundLog final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(SoundLog, System::Object)
-public:
-    SoundLog() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef id) override { Log().push_back("sound " + Text(id)); }
-};
-FERROX_DESCRIBE(SoundLog) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 
 GoRef Child(const GoRef& parent, const char* name) {
@@ -130,7 +113,7 @@ FERROX_DESCRIBE(DialogPrefabs) {
 
 void RegisterWarRewardTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RecordingNavigation>(image, "WarRewardTests");
-    ferrox::RegisterClass<SoundLog>(image, "WarRewardTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<DialogPrefabs>(image, "WarRewardTests");
 }
 
@@ -146,8 +129,9 @@ protected:
         s_nav = ferrox::New<RecordingNavigation>();
         c = DI::Container::New();
         c->Register<Fsm::IState>(S("UINavigation"), [](CRef) -> ObjectRef { return s_nav; });
-        c->Register<Audio::IAudioManager>(
-            [](CRef) -> ObjectRef { return ferrox::New<SoundLog>(); });
+        c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef {
+            return Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Sound, Log());
+        });
         c->Register<Common::HideMainbarDialog>([](CRef) {
             return Common::HideMainbarDialog::Static([] { Log().push_back("hide"); });
         });

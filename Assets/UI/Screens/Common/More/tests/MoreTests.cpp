@@ -26,6 +26,7 @@
 #include "UI/Screens/Common/More/MoreViews.h"
 #include "UI/Screens/Common/Settings/SettingsTypes.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Navigation/GameSeams.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "engine-api/Objects/GameObject.h"
@@ -65,24 +66,12 @@ FERROX_DESCRIBE(FixedClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
 }
 
-class RecordingAudio final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef music) override {
-        Note("music " + ferrox::ToUtf8(music.Get()));
-    }
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-};
-FERROX_DESCRIBE(RecordingAudio) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
+// The menu's audio, its music noted as "music X".
+ferrox::Ref<Audio::Testing::RecordingAudioManager> NotedAudio() {
+    ferrox::Ref<Audio::Testing::RecordingAudioManager> audio =
+        ferrox::New<Audio::Testing::RecordingAudioManager>();
+    audio->EchoTo(Audio::Testing::AudioCall::Music, Note);
+    return audio;
 }
 
 // The settings' two pages of the menu; the rest is not used by it.
@@ -134,7 +123,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             namespace T = Vorn::Tarnwick::UIIoC::Game::More::Testing;
             ferrox::RegisterClass<T::FixedClock>(image, "MoreTests");
-            ferrox::RegisterClass<T::RecordingAudio>(image, "MoreTests");
+            Vorn::Tarnwick::UIIoC::Game::Audio::Testing::RegisterRecordingAudioManager(image);
             ferrox::RegisterClass<T::RecordingSettings>(image, "MoreTests");
         },
         nullptr,
@@ -179,8 +168,7 @@ protected:
         });
         c->Register<Common::Settings::ISettings>(
             [](CRef) -> ObjectRef { return ferrox::New<RecordingSettings>(); });
-        c->Register<Audio::IAudioManager>(
-            [](CRef) -> ObjectRef { return ferrox::New<RecordingAudio>(); });
+        c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef { return NotedAudio(); });
         c->Register<Nav::NavigateToDistributeAp>([](CRef) {
             return Nav::NavigateToDistributeAp::Static([] { Note("distribute ap"); });
         });
@@ -213,10 +201,9 @@ protected:
     using HelpTextLink = Tarnwick::Game::Model::Enums::HelpTextLink;
 
     ferrox::Ref<MoreViewModel> Menu() {
-        return MoreViewModel::New(ObjectRef(rules), ferrox::New<RecordingAudio>(),
-                                  System::Action<>::Static([] { Note("hide"); }),
-                                  c->Resolve<MoreItemViewModelFactory>(),
-                                  c->Resolve<Nav::EnableNotifications>());
+        return MoreViewModel::New(
+            ObjectRef(rules), NotedAudio(), System::Action<>::Static([] { Note("hide"); }),
+            c->Resolve<MoreItemViewModelFactory>(), c->Resolve<Nav::EnableNotifications>());
     }
 
     std::vector<std::string> log;

@@ -23,6 +23,7 @@
 #include "UI/Screens/Common/Settings/SettingsScreen.h"
 #include "UI/Screens/Common/Settings/SettingsStubs.h"
 #include "UI/Shell/Audio/AudioManager.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
 #include "UI/Shell/Navigation/ScreenReport.h"
 #include "engine-api/Objects/GameObject.h"
@@ -41,33 +42,7 @@
 
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Settings::Testing {
 
-// Records what the settings tell it.
-class RecordingAudio final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(RecordingAudio, System::Object)
-public:
-    RecordingAudio() = default;
-    bool get_isSoundEnabled() override { return sound; }
-    void set_isSoundEnabled(bool value) override {
-        sound = value;
-        calls.push_back(value ? "sound on" : "sound off");
-    }
-    bool get_isMusicEnabled() override { return music; }
-    void set_isMusicEnabled(bool value) override {
-        music = value;
-        calls.push_back(value ? "music on" : "music off");
-    }
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef) override {}
-    bool sound = false;
-    bool music = false;
-    std::vector<std::string> calls;
-};
-FERROX_DESCRIBE(RecordingAudio) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
-}
+using Audio::Testing::RecordingAudioManager;
 
 // A state that says when it is entered and left, and which events reach it.
 class RecordingState final : public System::Object, public UIIoC::Common::Fsm::IState {
@@ -102,7 +77,7 @@ const EngineApiTestImage& EngineApiTestGameImage() {
             // The game's classes (the settings among them), then the test's.
             Vorn::Tarnwick::Registry::RegisterGameClasses(image);
             namespace Settings = Vorn::Tarnwick::UIIoC::Game::Common::Settings;
-            ferrox::RegisterClass<Settings::Testing::RecordingAudio>(image, "SettingsTests");
+            Vorn::Tarnwick::UIIoC::Game::Audio::Testing::RegisterRecordingAudioManager(image);
             ferrox::RegisterClass<Settings::Testing::RecordingState>(image, "SettingsTests");
             RegisterAboutTestClasses(image);
             RegisterSupportTestClasses(image);
@@ -137,7 +112,9 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(::Tarnwick::Platform::InstallPlatformStores(folder.string()));
-        audio = ferrox::New<RecordingAudio>();
+        audio = ferrox::New<RecordingAudioManager>();
+        // Off until the settings turn them on.
+        audio->soundEnabled = audio->musicEnabled = false;
         AddCredits(kCreditsText);
     }
     void TearDown() override {
@@ -177,8 +154,8 @@ protected:
     std::filesystem::path folder;
     RecordingPlatform platform;
     ScopedServiceInstall<ScriptPlatformServices> installed{ScriptPlatformServicesSlot(), platform};
-    ferrox::Ref<RecordingAudio> audio;
-    static inline ferrox::Ref<RecordingAudio> s_audio;
+    ferrox::Ref<RecordingAudioManager> audio;
+    static inline ferrox::Ref<RecordingAudioManager> s_audio;
     Object* resources = nullptr;
     ::TextAsset* creditsAsset = nullptr;
 };
@@ -226,8 +203,8 @@ TEST_F(SettingsTest, LoadLocalReadsStoredMutedFlags) {
         ISettings& face = *settings;
         EXPECT_EQ(c.musicOn, face.get_isMusicEnabled()->get_value());
         // The audio manager follows, told only of real changes.
-        EXPECT_EQ(c.soundOn, audio->sound);
-        EXPECT_EQ(c.musicOn, audio->music);
+        EXPECT_EQ(c.soundOn, audio->soundEnabled);
+        EXPECT_EQ(c.musicOn, audio->musicEnabled);
         EXPECT_EQ(2u + (c.soundOn ? 0u : 1u) + (c.musicOn ? 0u : 1u), audio->calls.size());
     }
 }
@@ -235,7 +212,7 @@ TEST_F(SettingsTest, LoadLocalReadsStoredMutedFlags) {
 TEST_F(SettingsTest, SaveLocalWritesBothFlagsAndTheNextStartReadsThem) {
     ferrox::Ref<Settings> settings = Make();
     settings->get_isSoundEnabled()->set_value(false);
-    EXPECT_FALSE(audio->sound);
+    EXPECT_FALSE(audio->soundEnabled);
     EXPECT_FALSE(Has("settingsSound")) << "a switch change alone stores nothing";
     settings->SaveLocal();
     EXPECT_EQ(1, Stored("settingsSound"));
@@ -251,7 +228,7 @@ TEST_F(SettingsTest, SaveLocalWritesBothFlagsAndTheNextStartReadsThem) {
     EXPECT_TRUE(next->get_areNotificationsEnabled()->get_value());
     next->LoadLocal();
     EXPECT_FALSE(next->get_isSoundEnabled()->get_value());
-    EXPECT_FALSE(audio->sound);
+    EXPECT_FALSE(audio->soundEnabled);
 }
 
 TEST_F(SettingsTest, SessionCountGrowsPerCreationAndResetsInMemoryOnly) {
@@ -291,7 +268,7 @@ TEST_F(SettingsTest, MissingCreditsOrAudioManagerLeavesTheSettingsWorking) {
 TEST_F(SettingsTest, WebPagesOpenThroughTheEngineAndMoreGamesRunsItsHandler) {
     ferrox::Ref<Settings> settings =
         Make(System::Action<>::Bind(ferrox::Ref<System::Object>(audio), [](System::Object* target) {
-            static_cast<RecordingAudio*>(target)->calls.emplace_back("more games");
+            static_cast<RecordingAudioManager*>(target)->calls.emplace_back("more games");
         }));
     settings->ShowLicense();
     settings->ShowForum();
@@ -327,7 +304,8 @@ protected:
         ferrox::Ref<IssueToSupportStub> stub = ferrox::New<IssueToSupportStub>();
         stub->add_onIssueSent(System::Action<bool>::Bind(
             ferrox::Ref<System::Object>(audio), [](System::Object* target, bool sent) {
-                static_cast<RecordingAudio*>(target)->calls.push_back(sent ? "sent" : "not sent");
+                static_cast<RecordingAudioManager*>(target)->calls.push_back(sent ? "sent"
+                                                                                  : "not sent");
             }));
         audio->calls.clear();
         platform.opened.clear();
@@ -405,7 +383,7 @@ TEST_F(SettingsTest, RegistrationMakesOneObjectForEveryFace) {
 
     Store("settingsMusic", 1);
     dynamic_cast<Services::ISettings*>(services.Get())->LoadLocal();
-    EXPECT_FALSE(audio->music);
+    EXPECT_FALSE(audio->musicEnabled);
     EXPECT_FALSE(Services::Analytics::SettingsMusicEnabled(services.Get()));
     EXPECT_EQ(1, Services::Analytics::SettingsNumSessions(services.Get()));
     Services::Analytics::SettingsResetNumSessions(services.Get());
@@ -493,7 +471,7 @@ TEST_F(SettingsScreenTest, TogglesEditTheSettingsInPlaceAndStoreSoundAndMusicAtO
 
     view->soundButton->OnClick();
     EXPECT_FALSE(settings->get_isSoundEnabled()->get_value());
-    EXPECT_FALSE(audio->sound);
+    EXPECT_FALSE(audio->soundEnabled);
     EXPECT_EQ(1, Stored("settingsSound"));
     EXPECT_EQ(0, Stored("settingsMusic"));
 
@@ -520,7 +498,7 @@ TEST_F(SettingsScreenTest, TogglesEditTheSettingsInPlaceAndStoreSoundAndMusicAtO
     PlayerPrefs::DeleteAll();
     settings->get_isSoundEnabled()->set_value(true);
     EXPECT_FALSE(Has("settingsSound"));
-    EXPECT_TRUE(audio->sound);
+    EXPECT_TRUE(audio->soundEnabled);
     EXPECT_FALSE(static_cast<ISettings&>(*settings).get_isMusicEnabled()->get_value());
 }
 

@@ -7,6 +7,7 @@
 #include "Game/Rules/State/Miner.h"
 #include "Game/Rules/State/PlayState.h"
 #include "Game/Rules/State/PlayerRecords.h"
+#include "UI/Shell/Audio/testing/RecordingAudioManager.h"
 #include "UI/Shell/Common/InputCommands.h"
 #include "UI/Shell/Dialogs/SpendGold.h"
 #include "UI/Shell/Navigation/NavigationCommands.h"
@@ -26,9 +27,6 @@ FERROX_DESCRIBE(RulesOrders) {
 }
 FERROX_DESCRIBE(NavigationDouble) {
     builder.AddInterface(ferrox::ClassOf<UIIoC::Common::Fsm::IState>());
-}
-FERROX_DESCRIBE(AudioDouble) {
-    builder.AddInterface(ferrox::ClassOf<Audio::IAudioManager>());
 }
 FERROX_DESCRIBE(FixedClock) {
     builder.AddInterface(ferrox::ClassOf<ClientKit::Common::ITimeProvider>());
@@ -172,7 +170,10 @@ World::World(const std::string& extraRecords) {
     c->Register<ClientKit::Common::ITimer>([](CRef) -> ObjectRef { return World::s_World->timer; });
     c->Register<UIIoC::Common::Fsm::IState>(
         S("UINavigation"), [](CRef) -> ObjectRef { return World::s_World->navigation; });
-    c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef { return ferrox::New<AudioDouble>(); });
+    // The sounds go to Seen() as "sound X".
+    c->Register<Audio::IAudioManager>([](CRef) -> ObjectRef {
+        return Audio::Testing::NewEchoingAudio(Audio::Testing::AudioCall::Sound, Seen());
+    });
     c->Register<Services::IPlayHavenService>(
         [](CRef) -> ObjectRef { return ferrox::New<OffersDouble>(); });
     c->Register<HideSuperDialog>(
@@ -230,7 +231,7 @@ std::vector<std::string> World::Dispatched() const {
 void RegisterDialogsTestClasses(ferrox::Image& image) {
     ferrox::RegisterClass<RulesOrders>(image, "DialogsTests");
     ferrox::RegisterClass<NavigationDouble>(image, "DialogsTests");
-    ferrox::RegisterClass<AudioDouble>(image, "DialogsTests");
+    Audio::Testing::RegisterRecordingAudioManager(image);
     ferrox::RegisterClass<FixedClock>(image, "DialogsTests");
     ferrox::RegisterClass<OffersDouble>(image, "DialogsTests");
 }

@@ -23,7 +23,7 @@
 namespace Vorn::Tarnwick::UIIoC::Game::Common::Testing {
 
 // What the doubles saw, in order: "hide", "hideMainbar", "nav:<event class>", "notEnoughGold",
-// "bank:<focus>", "sound:<id>", "crossPromotion", "order:<what>", "enable:<bool>", and what the
+// "bank:<focus>", "sound <id>", "crossPromotion", "order:<what>", "enable:<bool>", and what the
 // tests' own recording actions name ("purchase", "close").
 std::vector<std::string>& Seen();
 std::int32_t Count(const std::string& entry);
@@ -51,23 +51,6 @@ public:
     void Exit() override {}
     bool DispatchEvent(UIIoC::Common::Fsm::EventKind,
                        const ferrox::Ref<System::Object>& evt) override;
-};
-
-class AudioDouble final : public System::Object, public Audio::IAudioManager {
-    FERROX_CLASS(AudioDouble, System::Object)
-public:
-    AudioDouble() = default;
-    bool get_isSoundEnabled() override { return true; }
-    void set_isSoundEnabled(bool) override {}
-    bool get_isMusicEnabled() override { return true; }
-    void set_isMusicEnabled(bool) override {}
-    void PlayMusic(ferrox::StringRef) override {}
-    void StopMusic() override {}
-    void PlayAmbientSound(ferrox::StringRef) override {}
-    void StopAmbientSound() override {}
-    void PlaySound(ferrox::StringRef soundID) override {
-        Seen().push_back("sound:" + Text(soundID));
-    }
 };
 
 class FixedClock final : public System::Object, public ClientKit::Common::ITimeProvider {

@@ -257,7 +257,7 @@ TEST_F(SpendMoneyTest, TheGoldNotificationWarnsOnceAndClosesItselfAfterThreeAndA
         ferrox::New<EvtShowNotEnoughGoldNotification>();
     evt->onClose = Recording("close");
     auto vm = Gold::NotEnoughGoldNotificationRegistration::MakeViewModel(w.container.Get(), evt);
-    EXPECT_EQ(Seen(), (Seq{"sound:LowHCError", "crossPromotion"}));
+    EXPECT_EQ(Seen(), (Seq{"sound LowHCError", "crossPromotion"}));
     root = OndraEngine::GameObject::New(S("NotEnoughGoldNotificationView").Get());
     auto view = root->AddComponent<Gold::NotEnoughGoldNotificationView>();
     view->set_viewModel(vm);
@@ -266,11 +266,11 @@ TEST_F(SpendMoneyTest, TheGoldNotificationWarnsOnceAndClosesItselfAfterThreeAndA
     EXPECT_EQ(Count("close"), 0);
     for (int i = 0; i < 10; ++i)
         Frame();
-    EXPECT_EQ(Seen(), (Seq{"sound:LowHCError", "crossPromotion", "hide", "close"}));
+    EXPECT_EQ(Seen(), (Seq{"sound LowHCError", "crossPromotion", "hide", "close"}));
     for (int i = 0; i < 50; ++i)
         Frame();
     EXPECT_EQ(Count("close"), 1);
-    EXPECT_EQ(Count("sound:LowHCError"), 1);
+    EXPECT_EQ(Count("sound LowHCError"), 1);
     view->set_viewModel(nullptr);
     vm->Destroy();
     Destroy();

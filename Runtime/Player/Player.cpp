@@ -12,6 +12,7 @@
 #include "Core/Files/ApplicationState.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Log/StringUtilities.h"
 #include "Core/Memory/MemoryManager.h"
@@ -178,6 +179,9 @@ bool InitializeEngineGraphics() {
     if (g_Player.graphicsInitialized)
         return true;
     PrintConsole("Initialize engine version: %s\n", kPlayerEngineVersion);
+    // The workers of the engine's parallel jobs (particles, skinning, animators, batching);
+    // the jobs module's shutdown stops them.
+    CreateJobScheduler();
     PlayerShaderModule& shaders = PlayerShaderModuleSlot().Get();
     shaders.CreateGlobalProperties();
     // The render settings' class start-up: it needs the device, which the engine's boot

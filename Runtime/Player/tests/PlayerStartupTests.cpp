@@ -11,6 +11,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/Files/FileUtilities.h"
 #include "Core/Files/PathNames.h"
+#include "Core/Jobs/JobScheduler.h"
 #include "Core/Log/FormatString.h"
 #include "Core/Modules/EngineModule.h"
 #include "Core/Threads/Thread.h"
@@ -191,6 +192,7 @@ TEST_F(PlayerTest, StartsFromTheDataFolderAndLoadsTheFirstLevel) {
     Write(DefaultSpec());
     Start();
     EXPECT_TRUE(HasLine(log, "Initialize engine version: 4.6.6p1\n"));
+    EXPECT_NE(GetJobScheduler(), nullptr); // the parallel jobs have their workers
     for (int slot : {kPlayerSettings, kInputManager, kBuildSettings, kQualitySettings,
                      kResourceManager, kTimeManager, kDelayedCallManager})
         EXPECT_TRUE(IsManagerSlotFilled(slot)) << slot;
@@ -335,6 +337,7 @@ TEST_F(PlayerTest, PauseFocusAndQuitMessages) {
     RunStaticCleanup();
     RunStaticCleanup(); // the second call does nothing
     EXPECT_FALSE(IsEngineBooted());
+    EXPECT_EQ(GetJobScheduler(), nullptr); // its workers stopped with the engine
 }
 
 TEST_F(PlayerTest, OldDataGetsNoFocusMessages) {

@@ -8,6 +8,8 @@
 
 #include "Foundation/Async/AsyncOperations/AsyncOperations.h"
 
+#include "ferrox/corlib/System/Exceptions.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -133,17 +135,20 @@ public:
         });
         if (!counter->_realOperation)
             counter->_realOperation = std::move(made);
+        // Every handler reads the real operation; without one a handler would wait for ever.
+        if (!counter->_realOperation)
+            ferrox::corlib::ThrowInvalidOperation("The operation factory returned no operation");
         return counter;
     }
 
     Ptr<TOperationHandler> GetHandler(FinishCallback<TOperationHandler> onFinish) override {
-        std::weak_ptr<OperationRefCounter> weak = this->shared_from_this();
+        // The cancel callback holds the counter: a caller that keeps only its handler still
+        // gets the real operation's finish. The loop counter -> waiting handler -> counter
+        // ends when the handler leaves the list (finish or cancel).
+        Ptr<OperationRefCounter> self = this->shared_from_this();
         Ptr<TOperationHandler> handler = _handlerFactory(
             _realOperation,
-            [weak](const Ptr<IOperationHandler>& h) {
-                if (auto self = weak.lock())
-                    self->OnHandlerCancelled(h.get());
-            },
+            [self](const Ptr<IOperationHandler>& h) { self->OnHandlerCancelled(h.get()); },
             std::move(onFinish));
         if (static_cast<IAsyncOperation&>(*_realOperation).isFinished())
             AsHandler(handler)->FinishOperation();

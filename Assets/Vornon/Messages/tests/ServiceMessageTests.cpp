@@ -2413,6 +2413,32 @@ TEST(GroupRecordTest, SummariesEqualByNameAndType) {
     EXPECT_FALSE(status->groupName);
 }
 
+// A summary's text inside the search answer: the owner below its label, each attribute and each
+// member followed by a line feed, and no group identifier.
+TEST(GroupRecordTest, SummaryTextShowsOwnerAttributesAndMembers) {
+    auto summary = ferrox::New<GroupSummary>();
+    summary->name = Text("Wolves");
+    summary->ownerPlayerInfo = ferrox::New<PlayerInfo>(Text("p-1"), Text("Ann"));
+    summary->type = Text("Alliance");
+    summary->groupSize = 2;
+    summary->isOpen = true;
+    summary->attributes = List<ferrox::Ref<GroupAttribute>>::New();
+    summary->attributes->Add(
+        ferrox::New<GroupAttribute>(Text("motto"), ferrox::ObjectRef(Text("x").Get())));
+    summary->members = List<ferrox::Ref<PlayerInfo>>::New();
+    summary->members->Add(ferrox::New<PlayerInfo>(Text("p-1"), Text("Ann")));
+    summary->members->Add(ferrox::New<PlayerInfo>(Text("p-2"), Text("Bo")));
+    EXPECT_EQ(FormText(summary.Get()),
+              "    name: Wolves\n    ownerPlayerInfo: \n    playerId: p-1\n    nickName: Ann\n"
+              "    type: Alliance\n    groupSize: 2\n    isOpen: True\n    attributes: \n"
+              "    name: motto\n    value: x\n\n    members: \n    playerId: p-1\n    nickName: "
+              "Ann\n    playerId: p-2\n    nickName: Bo\n");
+    auto empty = ferrox::New<GroupSummary>();
+    EXPECT_EQ(FormText(empty.Get()),
+              "    name: \n    ownerPlayerInfo: \n\n    type: \n    groupSize: 0\n    isOpen: "
+              "False\n    attributes: \n\n    members: \n");
+}
+
 // A list of enumeration values travels as their names, like a single one; empty event lists
 // write nothing between their label and the status line.
 TEST(ServiceMessageBsonTest, CalendarStateFiltersTravelAsNames) {

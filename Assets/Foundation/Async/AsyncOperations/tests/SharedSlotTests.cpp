@@ -193,6 +193,42 @@ TEST(SharedOperationSlotTest, AWaitingCallerThatAsksAgainIsServed) {
     EXPECT_FALSE(s.slot->isBeingCancelled());
 }
 
+// A caller that keeps only its handler, not the ref counter, still hears the real operation's
+// finish, and its cancel still reaches the real operation.
+TEST(OperationRefCounterTest, AHandlerAloneFollowsTheRealOperation) {
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "finished");
+        Runs runs;
+        Caller a;
+        Ptr<Func> handler;
+        {
+            auto counter = Counter::Create(runs.Factory(),
+                                           RC::HandlerFactory<RC::FuncHandler<int>, Func, Func>(),
+                                           nullptr, nullptr);
+            handler = counter->GetHandler(a.Callback());
+        }
+        if (cancel) {
+            handler->Cancel();
+            EXPECT_EQ(runs.ops[0]->cancels, 1);
+        } else {
+            runs.ops[0]->Finish(4);
+            EXPECT_EQ(handler->result(), 4);
+        }
+        EXPECT_EQ(a.calls, 1);
+    }
+}
+
+// A factory that gives no operation is an error: every handler would read that operation.
+TEST(OperationRefCounterTest, AFactoryWithoutAnOperationIsAnError) {
+    try {
+        Counter::Create([](FinishCallback<Func>) -> Ptr<Func> { return nullptr; },
+                        RC::HandlerFactory<RC::FuncHandler<int>, Func, Func>(), nullptr, nullptr);
+        FAIL() << "no error";
+    } catch (const ferrox::ScriptException& e) {
+        EXPECT_EQ(ClassOf(e.GetRef()), "InvalidOperationException");
+    }
+}
+
 // The new slot.
 struct NewSlot {
     Runs runs;

@@ -20,6 +20,7 @@
 #include "Core/BaseObject/GameObject.h"
 #include "Core/BaseObject/MessageHandlerRegistry.h"
 #include "Core/BaseObject/ObjectFactory.h"
+#include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Memory/MemoryLabels.h"
 #include "Core/Utilities/Crc32.h"
@@ -445,6 +446,19 @@ int32_t Animator::StringToHash(const char* name) {
     if (name == nullptr || *name == '\0')
         return 0;
     return static_cast<int32_t>(ComputeCrc32(name, std::strlen(name)));
+}
+
+void Animator::ReportParameterError(int kind, const char* name) const {
+    const char* format = nullptr;
+    if (kind == kParameterWrongType)
+        format = "Parameter type '%s' does not match.";
+    else if (kind == kParameterMissing)
+        format = "Parameter '%s' does not exist.";
+    else if (kind == kParameterDrivenByCurve)
+        format = "Parameter '%s' is controlled by a curve.";
+    if (format != nullptr)
+        LogMessage(FormatString(format, name != nullptr ? name : ""), 0, "", __LINE__,
+                   kLogModeWarning, GetInstanceID());
 }
 
 int Animator::SetTriggerValue(int32_t id, bool value) {

@@ -137,6 +137,9 @@ public:
                    float transitionTime);
     int SetTrigger(int32_t id) { return SetTriggerValue(id, true); }
     int ResetTrigger(int32_t id) { return SetTriggerValue(id, false); }
+    // Logs the message of a parameter result under the caller's name; kParameterOk and an
+    // unbound animator log nothing.
+    void ReportParameterError(int kind, const char* name) const;
     bool ValidateLayerIndex(int layer) const;
     bool GetCurrentStateInfo(int layer, bool current, AnimatorStateInfo& info) const;
     // The evaluated bool value of a parameter, for callers that check a trigger.

@@ -453,18 +453,16 @@ void Rigidbody2D::CreateBody() {
     Transform* t = TransformOf(*this);
     if (world == nullptr || t == nullptr || m_Body != nullptr)
         return;
-    // NaN passes std::clamp: a stored mass that is not finite becomes the default.
-    m_Mass = std::isfinite(m_Mass) ? std::clamp(m_Mass, 0.0001f, 1000000.0f) : 1.0f;
-    m_LinearDrag = FiniteOr(m_LinearDrag, 0.0f);
-    m_AngularDrag = FiniteOr(m_AngularDrag, 0.05f);
-    m_GravityScale = FiniteOr(m_GravityScale, 1.0f);
+    // The body is made from repaired values: a value set in place past its setter (a mass of
+    // 0, a negative drag, a gravity scale out of range) never reaches the library.
+    CheckConsistency();
     b2BodyDef def;
     def.type = m_IsKinematic ? b2_kinematicBody : b2_dynamicBody;
     Vector3f p = t->GetPosition();
     def.position = b2Vec2(p.x, p.y);
     def.angle = Twist(t->GetRotation());
-    def.linearDamping = std::max(0.0f, m_LinearDrag);
-    def.angularDamping = std::max(0.0f, m_AngularDrag);
+    def.linearDamping = m_LinearDrag;
+    def.angularDamping = m_AngularDrag;
     def.gravityScale = m_GravityScale;
     def.fixedRotation = m_FixedAngle;
     def.allowSleep = m_SleepingMode != 0;
@@ -643,7 +641,9 @@ void Rigidbody2D::AddForce(const Vector2f& force, bool asImpulse) {
 void Rigidbody2D::SetIsKinematic(bool kinematic) {
     m_IsKinematic = kinematic;
     if (m_Body != nullptr) {
+        // SetType wakes the body only when the type changes.
         m_Body->SetType(kinematic ? b2_kinematicBody : b2_dynamicBody);
+        m_Body->SetAwake(true);
         UpdateMass();
         // A body turned kinematic stops dead; a pending rotation move still turns it this
         // step, then it rests.

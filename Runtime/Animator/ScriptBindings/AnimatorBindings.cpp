@@ -7,7 +7,6 @@
 #include "Animator/AnimatorModule.h"
 #include "Animator/RuntimeAnimatorController.h"
 #include "Core/BaseObject/Object.h"
-#include "Core/Log/FormatString.h"
 #include "Core/Log/LogMessage.h"
 #include "Core/Modules/EngineModule.h"
 #include "Ferrox/FerroxModule.h"
@@ -25,28 +24,18 @@ Animator& AnimatorOrRaise(ScriptingObjectPtr self) {
     return *static_cast<Animator*>(ScriptingObjectToObjectOrRaise(self, ClassID_Animator));
 }
 
-// Unbound animators are not reported.
-void ReportParameterResult(int result, const std::string& name) {
-    const char* format = nullptr;
-    if (result == kParameterWrongType)
-        format = "Parameter type '%s' does not match.";
-    else if (result == kParameterMissing)
-        format = "Parameter '%s' does not exist.";
-    else if (result == kParameterDrivenByCurve)
-        format = "Parameter '%s' is controlled by a curve.";
-    if (format != nullptr)
-        LogMessage(FormatString(format, name.c_str()), 0, "", __LINE__, kLogModeWarning, 0);
-}
-
+// The animator is looked up again for the report, as the trigger call may have destroyed it.
 void Animator_SetTriggerString(ScriptingObjectPtr self, ScriptingObjectPtr name) {
     const std::string text = ScriptingStringArgument(name);
-    ReportParameterResult(AnimatorOrRaise(self).SetTrigger(Animator::StringToHash(text.c_str())),
-                          text);
+    const int result = AnimatorOrRaise(self).SetTrigger(Animator::StringToHash(text.c_str()));
+    if (result != kParameterOk)
+        AnimatorOrRaise(self).ReportParameterError(result, text.c_str());
 }
 void Animator_ResetTriggerString(ScriptingObjectPtr self, ScriptingObjectPtr name) {
     const std::string text = ScriptingStringArgument(name);
-    ReportParameterResult(AnimatorOrRaise(self).ResetTrigger(Animator::StringToHash(text.c_str())),
-                          text);
+    const int result = AnimatorOrRaise(self).ResetTrigger(Animator::StringToHash(text.c_str()));
+    if (result != kParameterOk)
+        AnimatorOrRaise(self).ReportParameterError(result, text.c_str());
 }
 ObjectRef Animator_get_runtimeAnimatorController(ScriptingObjectPtr self) {
     RuntimeAnimatorController* controller = AnimatorOrRaise(self).GetRuntimeAnimatorController();

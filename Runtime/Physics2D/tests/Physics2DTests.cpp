@@ -420,6 +420,11 @@ TEST_F(Physics2DTest, GravityScaleWakesAndAForceOrImpulseMovesOnlyDynamicBodies)
     body->SetSleepingMode(0);
     EXPECT_FALSE(body->IsSleeping());
     EXPECT_FALSE(body->GetBody()->IsSleepingAllowed());
+    // Setting the kinematic flag wakes the body, also when the flag does not change.
+    body->SetSleepingMode(1);
+    body->Sleep();
+    body->SetIsKinematic(true);
+    EXPECT_FALSE(body->IsSleeping());
 }
 
 TEST_F(Physics2DClockTest, AScriptTurningTheBodyEndsItsRotationMove) {

@@ -1,6 +1,7 @@
 #include "UI/Screens/Agents/AgentViewHelpers.h"
 
 #include "Localization/Strings.h"
+#include "engine-api/Objects/Transform.h"
 #include "ferrox/corlib/System/Strings.h"
 
 #include <string>
@@ -19,6 +20,15 @@ void SetNumber(const ferrox::Ref<Label>& label, std::int64_t value) {
 void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active) {
     if (go)
         go->SetActive(active);
+}
+
+void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent) {
+    child->set_layer(parent->get_layer());
+    ferrox::Ref<OndraEngine::Transform> t = child->get_transform();
+    t->SetParent(parent->get_transform().Get(), false);
+    t->set_localPosition({0.0f, 0.0f, 0.0f});
+    t->set_localRotation(OndraEngine::Quaternion::identity());
+    t->set_localScale({1.0f, 1.0f, 1.0f});
 }
 
 ferrox::StringRef Upper(const ferrox::StringRef& text) {

@@ -21,6 +21,8 @@ using Label = ::Vorn::Tarnwick::UIIoC::Common::Localization::LabelLocalization;
 void SetText(const ferrox::Ref<Label>& label, const ferrox::StringRef& text);
 void SetNumber(const ferrox::Ref<Label>& label, std::int64_t value);
 void SetActive(const ferrox::Ref<OndraEngine::GameObject>& go, bool active);
+// Under the parent as the widget kit puts children: its layer, no offset, turn or scale.
+void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent);
 // The component's own game object.
 template <class W> void SetShown(const ferrox::Ref<W>& widget, bool shown) {
     if (widget)

@@ -32,6 +32,7 @@ namespace GA = Vorn::UI::GameActions;
 namespace Tools = Common::RegistrationTools;
 namespace H = ViewHelpers;
 using CRef = ferrox::Ref<DI::Container>;
+using ViewHelpers::PutUnder;
 using ObjectRef = ferrox::Ref<System::Object>;
 using Rarity = Tarnwick::Game::Model::Enums::Rarity;
 using AgentGroup::IAgentGroupViewModel;
@@ -49,16 +50,6 @@ ferrox::StringRef Padded(std::int32_t index, std::size_t digits) {
     if (name.size() < digits)
         name.insert(0, digits - name.size(), '0');
     return ferrox::NewString(name.c_str());
-}
-
-// Under the parent as the widget kit puts children: its layer, no offset, turn or scale.
-void PutUnder(OndraEngine::GameObject* child, OndraEngine::GameObject* parent) {
-    child->set_layer(parent->get_layer());
-    ferrox::Ref<OndraEngine::Transform> t = child->get_transform();
-    t->SetParent(parent->get_transform().Get(), false);
-    t->set_localPosition({0.0f, 0.0f, 0.0f});
-    t->set_localRotation(OndraEngine::Quaternion::identity());
-    t->set_localScale({1.0f, 1.0f, 1.0f});
 }
 
 void DestroyView(ferrox::Ref<OndraEngine::GameObject> go) {

@@ -228,6 +228,30 @@ TEST_F(AnimatorBindingsTest, TriggerFailuresAreReportedWithTheScriptsName) {
     EXPECT_EQ(log->Count("Parameter"), 3);
 }
 
+// Each error kind has its own message; success and an unbound animator log nothing.
+TEST_F(AnimatorBindingsTest, ParameterErrorKindsLogTheirMessages) {
+    GameObject* go = CreateGameObject("walker", "Transform", "Animator", nullptr);
+    auto* animator = static_cast<::Animator*>(go->QueryComponentExactClass(ClassID_Animator));
+    const struct {
+        int kind;
+        const char* message;
+    } cases[] = {
+        {kParameterMissing, "Parameter 'blend' does not exist."},
+        {kParameterDrivenByCurve, "Parameter 'blend' is controlled by a curve."},
+        {kParameterWrongType, "Parameter type 'blend' does not match."},
+        {kParameterOk, nullptr},
+        {kParameterNotBound, nullptr},
+    };
+    for (const auto& c : cases) {
+        const int before = log->Count("Parameter");
+        animator->ReportParameterError(c.kind, "blend");
+        if (c.message != nullptr)
+            EXPECT_EQ(log->CountExact(c.message), 1) << c.kind;
+        else
+            EXPECT_EQ(log->Count("Parameter"), before) << c.kind;
+    }
+}
+
 // The native record has the script record's layout (six 32-bit fields).
 using StateInfo = AnimatorStateInfo;
 static_assert(sizeof(StateInfo) == 24);

@@ -12,6 +12,7 @@
 #include "UI/Screens/Agents/AgentModes.h"
 #include "UI/Screens/Agents/AgentScreenEvents.h"
 #include "UI/Screens/Agents/AgentScreenSupport.h"
+#include "UI/Screens/Agents/AgentViewHelpers.h"
 #include "UI/Shell/Common/RegistrationTools.h"
 #include "UI/Shell/Dialogs/DialogAppearanceFactories.h"
 #include "UI/Shell/Navigation/NavigationOps.h"
@@ -381,7 +382,7 @@ ItemViewRef AgentChoicesListView::CreateItem() {
     ItemViewRef item = _itemViewFactory->Invoke();
     if (!item)
         ferrox::RaiseNullReference();
-    item->get_transform()->SetParent(ItemsRoot->get_transform().Get(), false);
+    ViewHelpers::PutUnder(item->get_gameObject().Get(), ItemsRoot->get_gameObject().Get());
     item->get_gameObject()->SetActive(true);
     return item;
 }

@@ -304,6 +304,38 @@ TEST_F(EvolutionDialogTest, TheItemViewShowsOwnedLevelAndNameAndTheListViewItsEm
     list->Destroy();
 }
 
+// A new item goes under the grid as the widget kit puts children: the grid's layer, no offset,
+// turn or scale, whatever the item's prefab held; then it is active.
+TEST_F(EvolutionDialogTest, TheListViewPutsANewItemUnderItsGrid) {
+    root = OndraEngine::GameObject::New(S("AgentChoicesDialog").Get());
+    GoRef gridGo = Child(root, "Grid");
+    gridGo->set_layer(5);
+    auto view = root->AddComponent<AgentChoicesListView>();
+    view->ItemsRoot = gridGo->AddComponent<UIVirtualGrid>();
+    static GoRef s_made;
+    s_made = OndraEngine::GameObject::New(S("AgentForEvolutionItemView").Get());
+    s_made->set_layer(3);
+    s_made->get_transform()->set_localPosition({5.0f, 6.0f, 7.0f});
+    s_made->get_transform()->set_localScale({2.0f, 2.0f, 2.0f});
+    s_made->SetActive(false);
+    s_made->AddComponent<AgentForEvolutionItemView>();
+    view->Setup(AgentForEvolutionItemViewFactory::Static(
+        [] { return s_made->GetComponent<AgentForEvolutionItemView>(); }));
+    auto item = view->CreateItem();
+    GoRef made = item->get_gameObject();
+    EXPECT_EQ(made->get_transform()->get_parent().Get(), gridGo->get_transform().Get());
+    EXPECT_EQ(made->get_layer(), 5);
+    const OndraEngine::Vector3 position = made->get_transform()->get_localPosition();
+    const OndraEngine::Vector3 scale = made->get_transform()->get_localScale();
+    EXPECT_EQ(position.x, 0.0f);
+    EXPECT_EQ(position.y, 0.0f);
+    EXPECT_EQ(position.z, 0.0f);
+    EXPECT_EQ(scale.x, 1.0f);
+    EXPECT_EQ(scale.z, 1.0f);
+    EXPECT_TRUE(made->get_activeSelf());
+    s_made = nullptr;
+}
+
 // ---- the success dialogs
 
 TEST_F(EvolutionDialogTest, TheSuccessDialogsReadTheirAgentsAndKnowTheMaximum) {

@@ -232,13 +232,21 @@ void Heightmap::RecomputeInvalidPatches(std::vector<int>& recomputed) {
                 const int index = GetPatchIndex(px, pz, level);
                 if (m_PrecomputedError[size_t(index)] != infinity)
                     continue;
-                m_PrecomputedError[size_t(index)] = ComputeMaximumHeightError(px, pz, level);
+                const float error = ComputeMaximumHeightError(px, pz, level);
+                m_PrecomputedError[size_t(index)] = std::isfinite(error) ? error : 0.0f;
                 GetPatchHeights(px, pz, level, grid);
                 float lo = infinity;
                 float hi = -infinity;
                 for (float h : grid) {
                     lo = std::min(lo, h / m_Scale.y);
                     hi = std::max(hi, h / m_Scale.y);
+                }
+                // A vertical scale of 0 (or one that is not finite) leaves the heights without a
+                // finite normalised range: the patch records 0 to 0, never the empty range's
+                // infinities, which no stored terrain holds and which a read repairs to 0.
+                if (!std::isfinite(lo) || !std::isfinite(hi)) {
+                    lo = 0.0f;
+                    hi = 0.0f;
                 }
                 m_MinMaxPatchHeights[size_t(index) * 2] = lo;
                 m_MinMaxPatchHeights[size_t(index) * 2 + 1] = hi;

@@ -140,6 +140,21 @@ TEST(Heightmap, ConstantGroundHasNoErrorAtAnyLevel) {
         EXPECT_EQ(e, 0.0f);
 }
 
+TEST(Heightmap, AFlatVerticalScaleGivesFiniteErrorsAndBounds) {
+    for (float vertical : {0.0f, kInf}) {
+        Heightmap map(nullptr);
+        Fill(
+            map, 1, [](int x, int) { return x * 100; }, Vector3f(1, vertical, 1));
+        std::vector<int> recomputed;
+        map.RecomputeInvalidPatches(recomputed);
+        ASSERT_EQ(recomputed.size(), 5u);
+        for (float e : map.GetPrecomputedErrors())
+            EXPECT_TRUE(std::isfinite(e)) << vertical;
+        for (float h : map.GetMinMaxPatchHeights())
+            EXPECT_TRUE(std::isfinite(h)) << vertical;
+    }
+}
+
 TEST(Heightmap, InconsistentSizesAreNamed) {
     const struct {
         int width, height, levels, samples, patches;
